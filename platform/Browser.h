@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace kestrova {
+
+// The one web browser that a run drives. Every call throws Failure when it fails; once the
+// user has closed the browser window, every later call fails.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    // The browser's name as the user knows it ("Chromium", "Firefox").
+    virtual std::string name() const = 0;
+    // Throws Failure saying which browsers and drivers were looked for when none can be driven.
+    virtual void ensureAvailable() = 0;
+    virtual bool created() const = 0;
+    virtual void create() = 0;
+    virtual void setAddressBar(bool shown) = 0;
+    virtual void setToolBar(bool shown) = 0;
+    virtual void setStatusBar(bool shown) = 0;
+    virtual void setVisible(bool visible) = 0;
+    // Starts loading the address and returns without waiting for the page.
+    virtual void navigate(const std::string& address) = 0;
+    // Closes the browser and ends everything started for it. Nothing happens before create().
+    virtual void quit() = 0;
+};
+
+} // namespace kestrova

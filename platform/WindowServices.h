@@ -1,0 +1,24 @@
+#pragma once
+#include <string_view>
+
+namespace kestrova {
+
+enum class SecondaryWindow { AdvancedTimingCursor, AdvancedTimingWeb, Help };
+
+// What the engine needs from the window system.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+    // Processes every pending window event, each handler nested inside, then returns.
+    virtual void yield() = 0;
+    // No further step of any operation runs after this, nested or not.
+    [[noreturn]] virtual void endProgram() = 0;
+    // Modal; one OK button, no icon. Line ends in `text` are CR LF.
+    virtual void messageBox(std::string_view text, std::string_view title) = 0;
+    // Closing a window that is not open does nothing.
+    virtual void closeWindow(SecondaryWindow window) = 0;
+    // Neither minimized nor maximized afterwards.
+    virtual void restoreMainWindow() = 0;
+};
+
+} // namespace kestrova

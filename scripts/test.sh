@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Kestrova twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
+# every test in both builds under one X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+source scripts/xdisplay.sh
+kestrova_ensure_display
+trap '[ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null || true' EXIT
+
+export QT_QPA_PLATFORM=xcb
+jobs=$(nproc)
+status=0
+for variant in plain sanitize; do
+  dir=build-test-$variant
+  sanitize=OFF
+  [ "$variant" = sanitize ] && sanitize=ON
+  echo "== $variant build"
+  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "== $variant tests"
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
+done
+exit $status

@@ -1,0 +1,153 @@
+#include "Conversions.h"
+
+#include "platform/Failure.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kestrova {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the grammar by hand so that from_chars never sees anything it would read differently
+// (it takes "inf", "nan" and hex forms, and no leading '+').
+std::optional<double> parseNumber(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    std::string_view body = text.substr(begin, end - begin);
+
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    while (i < body.size() && isDigit(body[i]))
+        ++i, ++digits;
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        while (i < body.size() && isDigit(body[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < body.size() && (body[j] == '+' || body[j] == '-'))
+            ++j;
+        std::size_t expDigits = 0;
+        while (j < body.size() && isDigit(body[j]))
+            ++j, ++expDigits;
+        if (expDigits == 0)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != body.size())
+        return std::nullopt;
+
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // A huge exponent; a tiny one is read as 0 by the caller's range check anyway.
+        value = std::numeric_limits<double>::infinity();
+    } else if (ec != std::errc() || ptr != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+[[noreturn]] void fail(std::string_view control, std::string_view text, std::string_view why)
+{
+    std::string message;
+    message.append(ControlLabel(control)).append(": \"").append(text).append("\" ").append(why);
+    throw Failure(message, std::string(control));
+}
+
+double readNumber(std::string_view text, std::string_view control)
+{
+    if (text.find_first_not_of(" \t") == std::string_view::npos)
+        fail(control, text, "is empty");
+    const auto value = parseNumber(text);
+    if (!value)
+        fail(control, text, "is not a number");
+    return *value;
+}
+
+template <typename Int>
+Int toWhole(std::string_view text, std::string_view control)
+{
+    const double value = readNumber(text, control);
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    const double rounded = std::nearbyint(value);
+    if (rounded > static_cast<double>(std::numeric_limits<Int>::max()))
+        fail(control, text, "is too large");
+    if (rounded < static_cast<double>(std::numeric_limits<Int>::min()))
+        fail(control, text, "is too small");
+    return static_cast<Int>(rounded);
+}
+
+} // namespace
+
+std::int32_t TextToLong(std::string_view text, std::string_view control)
+{
+    return toWhole<std::int32_t>(text, control);
+}
+
+std::int16_t TextToInteger(std::string_view text, std::string_view control)
+{
+    return toWhole<std::int16_t>(text, control);
+}
+
+float TextToSingle(std::string_view text, std::string_view control)
+{
+    const double value = readNumber(text, control);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail(control, text, value > 0 ? "is too large" : "is too small");
+    return static_cast<float>(value);
+}
+
+double TextToDouble(std::string_view text, std::string_view control)
+{
+    const double value = readNumber(text, control);
+    if (std::isinf(value))
+        fail(control, text, value > 0 ? "is too large" : "is too small");
+    return value;
+}
+
+std::string_view ControlLabel(std::string_view control)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> labels{{
+        {"txtBrowsingHours", "Hours"},
+        {"txtBrowsingMinutes", "Minutes"},
+        {"txtTimeIntervalWeb", "Time Interval between Website Change"},
+        {"txtTimeIntervalCursor", "Time Interval between Cursor Moves"},
+        {"txtConfineCursorMoves", "Confine Random Cursor Motion"},
+        {"txtWebTime1", "Website Change 1"},
+        {"txtWebTime2", "Website Change 2"},
+        {"txtWebTime3", "Website Change 3"},
+        {"txtWebTime4", "Website Change 4"},
+        {"txtCursorTime1", "Cursor Moves 1"},
+        {"txtCursorTime2", "Cursor Moves 2"},
+        {"txtCursorTime3", "Cursor Moves 3"},
+        {"txtCursorTime4", "Cursor Moves 4"},
+    }};
+    for (const auto& [name, label] : labels)
+        if (name == control)
+            return label;
+    return control.empty() ? std::string_view("Value") : control;
+}
+
+} // namespace kestrova

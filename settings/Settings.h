@@ -1,0 +1,5 @@
+#pragma once
+// Run settings: the text conversions and the browsing-time typing rules. No window toolkit here:
+// the settings themselves live in the windows and are read through kestrova::Controls.
+#include "Conversions.h"
+#include "TypingRules.h"

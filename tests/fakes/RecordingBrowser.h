@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/Browser.h"
+#include "platform/Failure.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrova::test {
+
+// Records every call; `failFrom` makes every call after that many calls fail, as a browser whose
+// window the user has closed.
+class RecordingBrowser final : public Browser {
+public:
+    std::string name() const override { return "Chromium"; }
+    void ensureAvailable() override
+    {
+        if (!unavailableReason.empty())
+            throw Failure(unavailableReason);
+    }
+    bool created() const override { return m_created; }
+    void create() override { record("create"), m_created = true; }
+    void setAddressBar(bool v) override { record(std::string("AddressBar ") + (v ? "on" : "off")); }
+    void setToolBar(bool v) override { record(std::string("ToolBar ") + (v ? "on" : "off")); }
+    void setStatusBar(bool v) override { record(std::string("StatusBar ") + (v ? "on" : "off")); }
+    void setVisible(bool v) override { record(std::string("Visible ") + (v ? "on" : "off")); }
+    void navigate(const std::string& address) override { record("navigate " + address); }
+    void quit() override { record("quit"); }
+
+    std::vector<std::string> calls;
+    int failFrom = -1;
+    std::string unavailableReason;
+
+private:
+    void record(const std::string& call)
+    {
+        if (failFrom >= 0 && static_cast<int>(calls.size()) >= failFrom) {
+            calls.push_back(call + " FAILED");
+            throw Failure("invalid session id");
+        }
+        calls.push_back(call);
+    }
+    bool m_created = false;
+};
+
+} // namespace kestrova::test
