@@ -1,0 +1,62 @@
+#pragma once
+// The engine of a browsing run: Start, Stop and Exit, and the state they share for the whole life
+// of the program (run flags, due times, the site list, the browser).
+#include "cursor/CursorMotion.h"
+#include "platform/Platform.h"
+#include "run/timing/EventTiming.h"
+#include "sites/BrowserDriver.h"
+#include "sites/SiteList.h"
+
+#include <cstdint>
+
+namespace kestrova {
+
+class Engine {
+public:
+    static constexpr std::int16_t kSet = -1;
+    static constexpr std::int16_t kClear = 0;
+
+    explicit Engine(const Platform& platform);
+
+    // Runs a whole browsing run and returns when it has ended. Called from the click of cmdStart;
+    // every other handler runs nested inside its yields.
+    void Start();
+    // Returns at once; the run's loop notices at its next loop test.
+    void Stop();
+    // Never returns: closes the secondary windows, quits the browser if a run was ever started
+    // and ends the program.
+    [[noreturn]] void Exit();
+
+    std::int16_t SurfActive() const { return m_surfActive; }
+    std::int16_t AppActive() const { return m_appActive; }
+    std::int16_t BrowserOpen() const { return m_browserOpen; }
+    std::int32_t NextCursorTime() const { return m_nextCursorTime; }
+    std::int32_t NextWebTime() const { return m_nextWebTime; }
+    const SiteList& Sites() const { return m_sites; }
+    EventTiming& Timing() { return m_timing; }
+
+    void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
+    void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
+
+private:
+    bool prepareRun(std::int32_t& endTime);
+    void pass(std::int32_t endTime);
+    void cursorMoveIfDue();
+    void siteChangeIfDue();
+    void restoreIdle();
+    [[noreturn]] void shutDown(bool quitAlways);
+
+    Platform m_platform;
+    EventTiming m_timing;
+    SiteList m_sites;
+    CursorMotion m_cursor;
+    BrowserDriver m_driver;
+
+    std::int16_t m_surfActive = kClear;
+    std::int16_t m_appActive = kClear;
+    std::int16_t m_browserOpen = kClear;
+    std::int32_t m_nextCursorTime = 0;
+    std::int32_t m_nextWebTime = 0;
+};
+
+} // namespace kestrova

@@ -1,0 +1,30 @@
+#pragma once
+// Sends the browser to a new address at every site change; a failing browser ends the program.
+#include "platform/Browser.h"
+#include "platform/WindowServices.h"
+#include "run/timing/EventTiming.h"
+#include "sites/SiteList.h"
+
+#include <string>
+
+namespace kestrova {
+
+class BrowserDriver {
+public:
+    BrowserDriver(SiteList& sites, EventTiming& timing, Browser& browser, WindowServices& windows);
+
+    // Returns the address the browser was sent to. On any failure it shows
+    // "<browser> Turned Off" and ends the program instead of returning.
+    std::string ShowRandomSite();
+
+    // Closes the browser; nothing happens when none was created. Throws Failure when it fails.
+    void Quit();
+
+private:
+    SiteList& m_sites;
+    EventTiming& m_timing;
+    Browser& m_browser;
+    WindowServices& m_windows;
+};
+
+} // namespace kestrova
