@@ -1,0 +1,98 @@
+#include "QtWindowServices.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <cstdlib>
+
+namespace kestrova {
+
+QtWindowServices::QtWindowServices()
+{
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+}
+
+void QtWindowServices::yield()
+{
+    switch (m_pace.count(YieldPace::Clock::now())) {
+    case YieldPace::Step::Return:
+        return;
+    case YieldPace::Step::Process:
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    case YieldPace::Step::Sleep:
+        // Waiting in the event dispatcher itself: a click that comes in meanwhile is handled at once.
+        do {
+            m_wake.start(m_pace.sleepFor());
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        } while (m_pace.ahead(YieldPace::Clock::now()));
+        m_wake.stop();
+        return;
+    }
+}
+
+void QtWindowServices::endProgram()
+{
+    if (m_shutdownHook)
+        m_shutdownHook();
+    // _Exit skips every destructor and handler still on the stack; the X connection closes with
+    // the process, and all windows disappear with it.
+    std::_Exit(0);
+}
+
+void QtWindowServices::messageBox(std::string_view text, std::string_view title)
+{
+    QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    body, QMessageBox::Ok, m_main.data());
+    box.setObjectName(QStringLiteral("kestrovaMessage"));
+    box.exec();
+}
+
+void QtWindowServices::setCloser(SecondaryWindow window, std::function<void()> closer)
+{
+    m_closers.at(static_cast<std::size_t>(window)) = std::move(closer);
+}
+
+void QtWindowServices::closeWindow(SecondaryWindow window)
+{
+    if (const auto& closer = m_closers.at(static_cast<std::size_t>(window)))
+        closer();
+}
+
+void QtWindowServices::restoreMainWindow()
+{
+    if (!m_main)
+        return;
+    m_main->setWindowState(m_main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    m_main->showNormal();
+}
+
+std::optional<QString> QtWindowServices::openFileDialog(const QString& presetFile)
+{
+    // Qt's own dialog: it reads the folder and the "*.txt" pattern from the preset name, and it
+    // looks the same with or without a desktop.
+    QFileDialog dialog(m_main.data());
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QFileInfo preset(presetFile);
+    dialog.setDirectory(preset.absolutePath());
+    dialog.setNameFilter(preset.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString QtWindowServices::programFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+} // namespace kestrova

@@ -1,0 +1,69 @@
+#include "AdvancedTimingWindow.h"
+
+#include "Layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kestrova::ui {
+
+AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    const bool web = kind == Kind::Web;
+    setObjectName(web ? QStringLiteral("frmAdvancedTimingWeb") : QStringLiteral("frmAdvancedTimingCursor"));
+    setWindowTitle(web ? QStringLiteral("Advanced Timing For WebSites") : QStringLiteral("Advanced Timing For Cursor Moves"));
+    setFixedSize(px(web ? 5175 : 5040), px(4665));
+
+    QPalette look = palette();
+    look.setColor(QPalette::Window, kDarkBlue);
+    look.setColor(QPalette::WindowText, kWhite);
+    setPalette(look);
+    setAutoFillBackground(true);
+
+    const QString boxPrefix = web ? QStringLiteral("txtWebTime") : QStringLiteral("txtCursorTime");
+    const QString labelPrefix = web ? QStringLiteral("lblWebTime") : QStringLiteral("lblCursorTime");
+    const QString caption = web ? QStringLiteral("Time Interval between Website Change %1  (Secs)")
+                                : QStringLiteral("Time Interval between Cursor Moves %1  (Secs)");
+    const char* const webStarts[] = {"30", "120", "45", "200"};
+    const QFont standard = faceOf(Face::SansSerif, 8.25);
+
+    QWidget* previous = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const int top = 360 + 840 * i;
+        auto* box = new QLineEdit(web ? QString::fromLatin1(webStarts[i]) : QStringLiteral("1"), this);
+        box->setObjectName(boxPrefix + QString::number(i + 1));
+        box->setGeometry(twipsRect(480, top, 2055, 405));
+        box->setFont(standard);
+        auto* label = new QLabel(caption.arg(i + 1), this);
+        label->setObjectName(labelPrefix + QString::number(i + 1));
+        label->setGeometry(twipsRect(2760, top, 2055, 495));
+        label->setFont(standard);
+        label->setWordWrap(true);
+        if (previous)
+            setTabOrder(previous, box);
+        previous = box;
+    }
+
+    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    done->setObjectName(web ? QStringLiteral("cmdAdvancedTimingWeb") : QStringLiteral("cmdAdvancedTimingCursor"));
+    done->setGeometry(twipsRect(web ? 1560 : 1440, 3840, 2055, 615));
+    done->setFont(faceOf(Face::SansSerif, 12));
+    QPalette button = done->palette();
+    button.setColor(QPalette::Button, kLightGrey);
+    button.setColor(QPalette::ButtonText, Qt::black);
+    done->setPalette(button);
+    setTabOrder(previous, done);
+    // A frame close hides the window just as Done does (a top-level QWidget's close only hides it).
+    connect(done, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void AdvancedTimingWindow::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace kestrova::ui

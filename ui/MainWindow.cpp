@@ -1,0 +1,256 @@
+#include "MainWindow.h"
+
+#include "AdvancedTimingWindow.h"
+#include "InvalidMarks.h"
+#include "Layout.h"
+#include "WindowControls.h"
+#include "WrappingCheckBox.h"
+#include "platform/qt/QtWindowServices.h"
+#include "settings/TypingRules.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrova::ui {
+namespace {
+
+enum class Kind { Frame, Label, Box, Check, Button };
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* frame; // the frame it sits in; nullptr for the window itself
+    const char* caption;
+    int left, top, width, height;
+    int tab;
+    double points;
+    Face face = Face::SansSerif;
+};
+
+// Positions in twips relative to the container; tab is the place in the focus order.
+const ControlSpec kControls[] = {
+    {"CmdKestrovaDescrip", Kind::Button, nullptr, "Kestrova Description and Purchasing Details", 360, 0, 6615, 555, 33, 13.5},
+    {"frmWeb", Kind::Frame, nullptr, "WebSites", 360, 720, 6615, 2415, 10, 12},
+    {"frmMouse", Kind::Frame, nullptr, "Cursor Movement", 360, 3120, 6615, 2175, 5, 12},
+    {"frmGeneral", Kind::Frame, nullptr, "General Settings", 360, 5280, 6615, 855, 19, 12},
+    {"lblCurrentWebSite", Kind::Label, nullptr, "Current Web Site", 360, 6120, 5775, 255, 4, 9.75},
+    {"txtCurrentWebSite", Kind::Box, nullptr, "", 360, 6360, 6615, 285, 0, 8.25},
+    {"cmdStart", Kind::Button, nullptr, "S&tart", 360, 6720, 2175, 735, 1, 21.75, Face::Narrow},
+    {"cmdStop", Kind::Button, nullptr, "&Stop", 2520, 6720, 2175, 735, 2, 21.75, Face::Narrow},
+    {"cmdExit", Kind::Button, nullptr, "&Exit", 4680, 6720, 2295, 735, 3, 21.75, Face::Narrow},
+
+    {"cmdQuestion1", Kind::Button, "frmWeb", "?", 6120, 240, 375, 435, 26, 13.5},
+    {"cmdAdvancedTimingWeb", Kind::Button, "frmWeb", "Advanced Timing Settings", 360, 360, 3255, 615, 12, 9.75},
+    {"txtTimeIntervalWeb", Kind::Box, "frmWeb", "10", 120, 480, 1335, 375, 13, 9.75},
+    {"lblTimeIntervalWeb", Kind::Label, "frmWeb", "Time Interval between Website Change (Seconds)", 1560, 480, 2055, 495, 17, 8.25},
+    {"chkAdvancedTimingWeb", Kind::Check, "frmWeb", "Advanced Timing Web", 4320, 480, 1455, 435, 11, 8.25},
+    {"chkRndmWebTime", Kind::Check, "frmWeb", "Randomize Time Interval  for Website Change", 120, 960, 2295, 495, 14, 8.25},
+    {"lblUrlFile", Kind::Label, "frmWeb", "Text File Containing List of WebSites", 120, 1560, 4335, 255, 18, 8.25},
+    {"txtUrlFile", Kind::Box, "frmWeb", "Using Default Web Sites Internal to Kestrova Program", 120, 1800, 5055, 360, 16, 9.75},
+    {"cmdUrlFile", Kind::Button, "frmWeb", "Load File", 5280, 1800, 1095, 375, 15, 8.25},
+
+    {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
+    {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
+    {"txtTimeIntervalCursor", Kind::Box, "frmMouse", "10", 120, 480, 1335, 375, 8, 9.75},
+    {"lblTimeIntervalCursor", Kind::Label, "frmMouse", "Time Interval between Cursor Moves (Seconds)", 1560, 480, 2055, 495, 9, 8.25},
+    {"chkAdvancedTimingCursor", Kind::Check, "frmMouse", "Advanced Timing Cursor", 4320, 480, 1455, 435, 29, 8.25},
+    {"chkRandomCursorMove", Kind::Check, "frmMouse", "Randomize Time Interval  for Cursor Moves", 240, 960, 2295, 495, 7, 8.25},
+    {"ChkConfineCursorMoves", Kind::Check, "frmMouse", "Confine Random Cursor Motion (10 - 300)", 3360, 960, 2295, 495, 6, 8.25},
+    {"txtConfineCursorMoves", Kind::Box, "frmMouse", "100", 5520, 1080, 855, 315, 25, 9.75},
+    {"chkMouseClick", Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
+    {"chkAdvMouseClicks", Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
+
+    {"cmdQuestion3", Kind::Button, "frmGeneral", "?", 6120, 240, 375, 435, 28, 13.5},
+    {"lblBrowsingTime", Kind::Label, "frmGeneral", "Random Browsing Time", 240, 360, 1215, 495, 20, 8.25},
+    {"txtBrowsingHours", Kind::Box, "frmGeneral", "0", 1680, 360, 735, 360, 21, 9.75},
+    {"lblBrowsingHours", Kind::Label, "frmGeneral", "Hours", 2640, 480, 615, 255, 23, 9.75},
+    {"txtBrowsingMinutes", Kind::Box, "frmGeneral", "10", 3360, 360, 735, 360, 22, 9.75},
+    {"lblBrowsingMinutes", Kind::Label, "frmGeneral", "Minutes", 4320, 480, 855, 255, 24, 9.75},
+};
+
+void setTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette look = widget.palette();
+    look.setColor(QPalette::WindowText, colour);
+    widget.setPalette(look);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QtWindowServices& services)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      m_services(services)
+{
+    setObjectName(QStringLiteral("frmKestrova1"));
+    setWindowTitle(QStringLiteral("Kestrova  Version 1.0"));
+    setFixedSize(px(7425), px(7605));
+    QPalette look = palette();
+    look.setColor(QPalette::Window, kLightGrey);
+    setPalette(look);
+    setAutoFillBackground(true);
+
+    build();
+    loadStep();
+    connectHandlers();
+}
+
+MainWindow::~MainWindow() = default;
+
+template <typename T>
+T* MainWindow::control(const char* name) const
+{
+    return findChild<T*>(QString::fromLatin1(name));
+}
+
+void MainWindow::build()
+{
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const auto& spec : kControls) {
+        QWidget* parent = spec.frame ? static_cast<QWidget*>(control<QGroupBox>(spec.frame)) : this;
+        const QString caption = QString::fromLatin1(spec.caption);
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case Kind::Frame: {
+            auto* frame = new QGroupBox(caption, parent);
+            setTextColour(*frame, kRed);
+            widget = frame;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            if (spec.frame)
+                setTextColour(*label, kDarkBlue);
+            widget = label;
+            break;
+        }
+        case Kind::Box:
+            widget = new QLineEdit(caption, parent);
+            break;
+        case Kind::Check: {
+            auto* check = new WrappingCheckBox(caption, parent);
+            setTextColour(*check, kDarkBlue);
+            widget = check;
+            break;
+        }
+        case Kind::Button:
+            widget = new QPushButton(caption, parent);
+            break;
+        }
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+        widget->setFont(faceOf(spec.face, spec.points, spec.kind == Kind::Frame));
+        if (spec.kind == Kind::Box || spec.kind == Kind::Check || spec.kind == Kind::Button)
+            focusOrder.emplace_back(spec.tab, widget);
+    }
+    std::sort(focusOrder.begin(), focusOrder.end());
+    for (std::size_t i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+
+    // Loaded hidden at start-up, first the cursor window, then the web window.
+    m_advancedCursor = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Cursor);
+    m_advancedWeb = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Web);
+    m_help = MakeHelpOpener(m_services, QtWindowServices::programFolder());
+    m_controls = std::make_unique<WindowControls>(
+        QList<QWidget*>{this, m_advancedWeb.get(), m_advancedCursor.get()},
+        [this] { return m_urlFileName.toStdString(); },
+        [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
+    m_marks = std::make_unique<InvalidMarks>(*m_controls);
+
+    m_services.setMainWindow(this);
+    m_services.setCloser(SecondaryWindow::AdvancedTimingCursor, [this] { m_advancedCursor->hide(); });
+    m_services.setCloser(SecondaryWindow::AdvancedTimingWeb, [this] { m_advancedWeb->hide(); });
+    m_services.setCloser(SecondaryWindow::Help, [this] { m_help->close(); });
+}
+
+void MainWindow::loadStep()
+{
+    m_urlFileName.clear();
+    control<QPushButton>("cmdStart")->setEnabled(true);
+    control<QPushButton>("cmdStop")->setEnabled(false);
+    control<QCheckBox>("ChkConfineCursorMoves")->setChecked(false);
+    control<QLineEdit>("txtConfineCursorMoves")->hide();
+    control<QCheckBox>("chkAdvancedTimingWeb")->setChecked(false);
+    control<QPushButton>("cmdAdvancedTimingWeb")->hide();
+    control<QCheckBox>("chkAdvancedTimingCursor")->setChecked(false);
+    control<QPushButton>("cmdAdvancedTimingCursor")->hide();
+    control<QLabel>("lblTimeIntervalWeb")->show();
+    control<QLineEdit>("txtTimeIntervalWeb")->show();
+}
+
+void MainWindow::connectHandlers()
+{
+    connect(control<QPushButton>("cmdStart"), &QPushButton::clicked, this, &MainWindow::startRequested);
+    connect(control<QPushButton>("cmdStop"), &QPushButton::clicked, this, &MainWindow::stopRequested);
+    connect(control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &MainWindow::exitRequested);
+    connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
+
+    // The interval display switches: the advanced button and the interval pair share one place.
+    const auto intervalSwitch = [this](const char* check, const char* button, const char* label, const char* box) {
+        auto* advanced = control<QPushButton>(button);
+        auto* pairLabel = control<QLabel>(label);
+        auto* pairBox = control<QLineEdit>(box);
+        connect(control<QCheckBox>(check), &QCheckBox::toggled, this, [=](bool on) {
+            advanced->setVisible(on);
+            pairLabel->setVisible(!on);
+            pairBox->setVisible(!on);
+        });
+    };
+    intervalSwitch("chkAdvancedTimingWeb", "cmdAdvancedTimingWeb", "lblTimeIntervalWeb", "txtTimeIntervalWeb");
+    intervalSwitch("chkAdvancedTimingCursor", "cmdAdvancedTimingCursor", "lblTimeIntervalCursor", "txtTimeIntervalCursor");
+    connect(control<QPushButton>("cmdAdvancedTimingWeb"), &QPushButton::clicked, m_advancedWeb.get(),
+            &AdvancedTimingWindow::showWindow);
+    connect(control<QPushButton>("cmdAdvancedTimingCursor"), &QPushButton::clicked, m_advancedCursor.get(),
+            &AdvancedTimingWindow::showWindow);
+
+    auto* mouseClick = control<QCheckBox>("chkMouseClick");
+    connect(control<QCheckBox>("chkAdvMouseClicks"), &QCheckBox::toggled, mouseClick,
+            [mouseClick](bool on) { mouseClick->setEnabled(!on); });
+    auto* confinement = control<QLineEdit>("txtConfineCursorMoves");
+    connect(control<QCheckBox>("ChkConfineCursorMoves"), &QCheckBox::toggled, confinement, &QWidget::setVisible);
+
+    connect(control<QLineEdit>("txtBrowsingHours"), &QLineEdit::textChanged, this,
+            [this] { ApplyHoursRule(*m_controls); });
+    connect(control<QLineEdit>("txtBrowsingMinutes"), &QLineEdit::textChanged, this,
+            [this] { ApplyMinutesRule(*m_controls); });
+
+    const auto help = [this](const char* button, const char* file, const char* caption) {
+        connect(control<QPushButton>(button), &QPushButton::clicked, this,
+                [this, file, caption] { m_help->open(QString::fromLatin1(file), QString::fromLatin1(caption)); });
+    };
+    help("cmdQuestion1", "q1.hlp", "WebSites Help");
+    help("cmdQuestion2", "q2.hlp", "Cursor Moves Help");
+    help("cmdQuestion3", "q3.hlp", "General Settings Help");
+    help("CmdKestrovaDescrip", "Descrip.hlp", "WebSites Help");
+}
+
+void MainWindow::chooseListFile()
+{
+    const auto chosen = m_services.openFileDialog(QtWindowServices::programFolder() + QStringLiteral("/*.txt"));
+    // A cancel keeps the list file chosen before: the preset pattern is no file to read.
+    if (!chosen)
+        return;
+    m_urlFileName = *chosen;
+    control<QLineEdit>("txtUrlFile")->setText(*chosen);
+}
+
+void MainWindow::reportUnusable(const std::string& box, const std::string& why)
+{
+    m_marks->report(box, why);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    emit exitRequested();
+}
+
+} // namespace kestrova::ui

@@ -1,0 +1,66 @@
+#pragma once
+// frmKestrova1: the program's control panel. It holds the run settings, shows the current web
+// site and carries the buttons of a run; Start, Stop and Exit are handed on as signals.
+#include "HelpOpener.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrova {
+class QtWindowServices;
+}
+
+namespace kestrova::ui {
+
+class AdvancedTimingWindow;
+class InvalidMarks;
+class WindowControls;
+
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QtWindowServices& services);
+    ~MainWindow() override;
+
+    const QString& urlFileName() const { return m_urlFileName; }
+    AdvancedTimingWindow& advancedTimingWeb() { return *m_advancedWeb; }
+    AdvancedTimingWindow& advancedTimingCursor() { return *m_advancedCursor; }
+    // The settings as the engine reads them, by control name, across all three windows.
+    WindowControls& controls() { return *m_controls; }
+    // Marks a box whose text a run could not use, until its text changes.
+    void reportUnusable(const std::string& box, const std::string& why);
+
+signals:
+    void startRequested();
+    void stopRequested();
+    void exitRequested();
+
+protected:
+    // Closing the main window is Exit: a run must not go on with no window to stop it.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void loadStep();
+    void connectHandlers();
+    void chooseListFile();
+    template <typename T>
+    T* control(const char* name) const;
+
+    QtWindowServices& m_services;
+    QString m_urlFileName;
+    std::unique_ptr<AdvancedTimingWindow> m_advancedCursor;
+    std::unique_ptr<AdvancedTimingWindow> m_advancedWeb;
+    std::unique_ptr<HelpOpener> m_help;
+    std::unique_ptr<WindowControls> m_controls;
+    std::unique_ptr<InvalidMarks> m_marks;
+};
+
+} // namespace kestrova::ui

@@ -1,0 +1,67 @@
+#include "WindowControls.h"
+
+#include "platform/Failure.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace kestrova::ui {
+
+WindowControls::WindowControls(QList<QWidget*> windows, UrlFileName urlFileName, Report report)
+    : m_urlFileName(std::move(urlFileName)), m_report(std::move(report))
+{
+    for (QWidget* window : windows)
+        m_windows.append(window);
+}
+
+template <typename T>
+T& WindowControls::find(std::string_view name) const
+{
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const auto& window : m_windows) {
+        if (!window)
+            continue;
+        if (T* found = window->findChild<T*>(objectName))
+            return *found;
+    }
+    throw Failure("The windows have no control named " + std::string(name));
+}
+
+template QLineEdit& WindowControls::find<QLineEdit>(std::string_view) const;
+template QCheckBox& WindowControls::find<QCheckBox>(std::string_view) const;
+template QWidget& WindowControls::find<QWidget>(std::string_view) const;
+
+std::string WindowControls::text(std::string_view name)
+{
+    if (name == "UrlFileName")
+        return m_urlFileName();
+    return find<QLineEdit>(name).text().toStdString();
+}
+
+void WindowControls::setText(std::string_view name, std::string_view text)
+{
+    auto& box = find<QLineEdit>(name);
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Writing the text a box already holds is no change and raises no notification.
+    if (box.text() != value)
+        box.setText(value);
+}
+
+int WindowControls::check(std::string_view name)
+{
+    return find<QCheckBox>(name).isChecked() ? 1 : 0;
+}
+
+void WindowControls::setEnabled(std::string_view name, bool enabled)
+{
+    find<QWidget>(name).setEnabled(enabled);
+}
+
+void WindowControls::reportUnusable(std::string_view name, std::string_view why)
+{
+    if (m_report)
+        m_report(std::string(name), std::string(why));
+}
+
+} // namespace kestrova::ui
