@@ -2,8 +2,11 @@
 #include "platform/Failure.h"
 #include "platform/Pointer.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::test {
@@ -22,10 +25,10 @@ public:
     void moveTo(ScreenPoint p) override
     {
         m_at = p;
-        calls.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y));
+        record("move " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
-    void leftButtonDown() override { calls.push_back("down"); }
-    void leftButtonUp() override { calls.push_back("up"); }
+    void leftButtonDown() override { record("down"); }
+    void leftButtonUp() override { record("up"); }
 
     void placeAt(ScreenPoint p) { m_at = p; }
     ScreenPoint at() const { return m_at; }
@@ -34,8 +37,17 @@ public:
     std::string unavailableReason;
     bool readable = true;
     int checks = 0;
+    // When set, the yield count at each call is kept in `yieldsAtCall`, one entry per call.
+    std::function<std::int64_t()> yieldCount;
+    std::vector<std::int64_t> yieldsAtCall;
 
 private:
+    void record(std::string call)
+    {
+        calls.push_back(std::move(call));
+        if (yieldCount)
+            yieldsAtCall.push_back(yieldCount());
+    }
     ScreenPoint m_at{};
 };
 

@@ -1,0 +1,57 @@
+#include "SaggingPath.h"
+
+#include "Checked16.h"
+
+namespace kestrova {
+
+namespace {
+constexpr std::int32_t kClickEvery = 20;
+}
+
+SaggingPath::SaggingPath(CursorPoint start, CursorPoint target)
+    : m_start(start), m_rightward(target.x > start.x)
+{
+    const double x0 = start.x;
+    const double y0 = start.y;
+    const double x = target.x;
+    const double y = target.y;
+    m_slope = static_cast<float>((y0 - y) / (x0 - x));
+    m_intercept = static_cast<float>((y * x0 - x * y0) / (x0 - x));
+    m_distance = static_cast<float>((x - x0) * (x - x0) + (y - y0) * (y - y0));
+}
+
+bool SaggingPath::continuesAt(std::int32_t i) const
+{
+    const double slopeSquaredPlusOne = static_cast<double>(m_slope) * m_slope + 1.0;
+    const double ii = static_cast<double>(i) * i;
+    const float t = static_cast<float>(ii * slopeSquaredPlusOne);
+    return !(t > m_distance);
+}
+
+std::optional<CursorPoint> SaggingPath::pointAt(std::int32_t i) const
+{
+    const auto x = Fit16(static_cast<std::int64_t>(m_start.x) + (m_rightward ? i : -i));
+    if (!x)
+        return std::nullopt;
+    const double ii = static_cast<double>(i) * i;
+    // Summed in this order: the sag, then the line, then the intercept.
+    const double y = (0.001 * ii + static_cast<double>(m_slope) * *x) + static_cast<double>(m_intercept);
+    const auto rounded = Fit16(RoundHalfEven(y));
+    if (!rounded)
+        return std::nullopt;
+    return CursorPoint{*x, *rounded};
+}
+
+std::optional<std::int16_t> SaggingPath::checkedStepCount() const
+{
+    std::int32_t i = 0;
+    for (; continuesAt(i); ++i) {
+        // The step counter and the next click step are 16-bit as well.
+        if (!pointAt(i) || !Fit16(static_cast<std::int64_t>(i) + 1)
+            || (i % kClickEvery == 0 && !Fit16(static_cast<std::int64_t>(i) + kClickEvery)))
+            return std::nullopt;
+    }
+    return static_cast<std::int16_t>(i);
+}
+
+} // namespace kestrova
