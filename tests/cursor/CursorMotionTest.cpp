@@ -82,6 +82,17 @@ TEST(MoveCursor, SlopedPathEndsOneColumnShortWhenTheLoopTestRoundsItShorter)
     EXPECT_EQ(f.windows.yields(), 100 * kStepYields + 5 * 2 + 1);
 }
 
+TEST(MoveCursor, LoopTestRoundedToSinglePrecisionKeepsALastStepThatDoublePrecisionWouldDrop)
+{
+    CursorFixture f;
+    f.pointer.placeAt({400, 300});
+    f.scriptTarget(76, 299, 186); // (101, 114)
+    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    const auto moves = f.moves();
+    ASSERT_EQ(moves.size(), 300u);
+    EXPECT_EQ(moves.back().substr(0, 9), "move 101,");
+}
+
 TEST(MoveCursor, TargetOneColumnToTheRightTakesTwoStepsAndOneClick)
 {
     CursorFixture f;

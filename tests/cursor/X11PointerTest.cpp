@@ -58,7 +58,13 @@ protected:
         const char* name = std::getenv("DISPLAY");
         if (name == nullptr || *name == '\0')
             GTEST_SKIP() << "DISPLAY is not set; these tests need an X server such as Xvfb";
-        m_display.reset(XOpenDisplay(nullptr));
+        // Xvfb resets when its last client leaves, and refuses connections for a moment meanwhile.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!m_display && std::chrono::steady_clock::now() < deadline) {
+            m_display.reset(XOpenDisplay(nullptr));
+            if (!m_display)
+                poll(nullptr, 0, 50);
+        }
         ASSERT_TRUE(m_display) << "cannot open " << name;
         Display* d = m_display.get();
         const int screen = DefaultScreen(d);
