@@ -1,0 +1,63 @@
+#include "CurlHttpClient.h"
+
+#include "platform/Failure.h"
+
+#include <curl/curl.h>
+
+namespace kestrova {
+
+namespace {
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+struct HeaderList {
+    ~HeaderList() { curl_slist_free_all(list); }
+    curl_slist* list = nullptr;
+};
+
+} // namespace
+
+void CurlHttpClient::Cleanup::operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+
+CurlHttpClient::CurlHttpClient() : m_handle(curl_easy_init())
+{
+    if (!m_handle)
+        throw Failure("The HTTP client for the browser could not be set up (curl_easy_init failed).");
+}
+
+HttpResponse CurlHttpClient::request(const std::string& method, const std::string& url, const std::string& body,
+                                     std::chrono::milliseconds timeout)
+{
+    CURL* h = m_handle.get();
+    curl_easy_reset(h);
+    HttpResponse response;
+    HeaderList headers;
+    headers.list = curl_slist_append(nullptr, "Content-Type: application/json; charset=utf-8");
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    if (method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    } else if (method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK)
+        throw Failure(method + " " + url + ": " + curl_easy_strerror(code));
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    return response;
+}
+
+} // namespace kestrova

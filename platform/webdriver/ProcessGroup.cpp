@@ -1,0 +1,215 @@
+#include "ProcessGroup.h"
+
+#include "SignalCleanup.h"
+#include "Wait.h"
+#include "platform/Failure.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <map>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kestrova {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void reset() noexcept
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra)
+{
+    std::map<std::string, std::string> vars;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry(*e);
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos)
+            vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : extra)
+        vars[name] = value;
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars)
+        out.push_back(name + "=" + value);
+    return out;
+}
+
+// Blocks the signals that end the group for the scope, so none comes between the fork and the
+// group's registration.
+class SignalBlock {
+public:
+    SignalBlock()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+            sigaddset(&set, s);
+        ::pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    }
+    ~SignalBlock() { ::pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+    const sigset_t& old() const { return m_old; }
+
+private:
+    sigset_t m_old;
+};
+
+} // namespace
+
+ProcessGroup::ProcessGroup(const Options& options)
+{
+    auto argvStrings = options.argv;
+    auto envStrings = Environment(options.environment);
+    const auto argv = Pointers(argvStrings);
+    const auto envp = Pointers(envStrings);
+
+    Fd input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Fd log(::open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (input.get() < 0 || log.get() < 0)
+        throw Failure("Cannot prepare to start " + options.argv.at(0) + ": " + std::strerror(errno));
+
+    const pid_t parent = ::getpid();
+    SignalBlock block;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw Failure("Cannot start " + options.argv[0] + ": " + std::strerror(errno));
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec: the program has other threads.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(input.get(), STDIN_FILENO);
+        ::dup2(log.get(), STDOUT_FILENO);
+        ::dup2(log.get(), STDERR_FILENO);
+        ::pthread_sigmask(SIG_SETMASK, &block.old(), nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    // Both sides set the group, so it exists whichever of them runs first.
+    ::setpgid(pid, pid);
+    m_pid = pid;
+    try {
+        RegisterProcessGroup(pid);
+    } catch (...) {
+        terminate(std::chrono::milliseconds(0));
+        throw;
+    }
+}
+
+ProcessGroup::~ProcessGroup() { terminate(); }
+
+bool ProcessGroup::running()
+{
+    if (m_pid <= 0 || m_reaped)
+        return false;
+    int status = 0;
+    const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid || (r < 0 && errno == ECHILD))
+        m_reaped = true;
+    return !m_reaped;
+}
+
+void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(-m_pid, SIGTERM);
+    // The group is gone once the leader is reaped and no member is left to signal.
+    WaitUntil(grace, std::chrono::milliseconds(20), [this] {
+        running();
+        return m_reaped && ::kill(-m_pid, 0) < 0 && errno == ESRCH;
+    });
+    ::kill(-m_pid, SIGKILL);
+    if (!m_reaped) {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    UnregisterProcessGroup(m_pid);
+    m_pid = -1;
+    m_reaped = true;
+}
+
+std::string CommandOutput(const std::vector<std::string>& command, std::chrono::milliseconds limit)
+{
+    auto argvStrings = command;
+    const auto argv = Pointers(argvStrings);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    Fd readEnd(fds[0]);
+    Fd writeEnd(fds[1]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    writeEnd.reset();
+    if (spawned != 0)
+        return {};
+
+    std::string out;
+    bool finished = false;
+    WaitUntil(limit, std::chrono::milliseconds(0), [&] {
+        pollfd p{readEnd.get(), POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
+        if (n > 0 && out.size() < 65536)
+            out.append(buffer, static_cast<std::size_t>(n));
+        finished = n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
+        return finished;
+    });
+    if (!finished)
+        ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return out;
+}
+
+} // namespace kestrova

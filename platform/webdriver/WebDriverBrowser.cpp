@@ -1,0 +1,201 @@
+#include "WebDriverBrowser.h"
+
+#include "CurlHttpClient.h"
+#include "platform/Failure.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include <unistd.h>
+
+namespace kestrova {
+
+namespace {
+
+const char* kNotStarted = "The browser has not been started.";
+
+bool HasScheme(const std::string& entry)
+{
+    const auto colon = entry.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(entry[0])))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(entry[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-')
+            return false; // a dot before the colon makes it a host name: "www.example.com:8080"
+    }
+    // "localhost:8080" is a host and a port, not a scheme.
+    return !(colon + 1 < entry.size() && std::isdigit(static_cast<unsigned char>(entry[colon + 1])));
+}
+
+} // namespace
+
+nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot)
+{
+    const auto profile = (folder / "profile").string();
+    nlohmann::json always = {{"pageLoadStrategy", "none"}};
+    if (choice.family == BrowserFamily::Chromium) {
+        // A normal window with its bars (no kiosk, no app mode), on a fresh profile, making no
+        // connections of its own at start.
+        nlohmann::json args = {"--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
+                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                               "--disable-default-apps"};
+        // Chromium refuses to start as root with its sandbox.
+        if (asRoot)
+            args.push_back("--no-sandbox");
+        always["browserName"] = "chrome";
+        always["goog:chromeOptions"] = {{"binary", choice.browserPath}, {"args", args}};
+    } else {
+        always["browserName"] = "firefox";
+        always["moz:firefoxOptions"] = {{"binary", choice.browserPath}, {"args", {"-profile", profile}}};
+    }
+    return {{"capabilities", {{"alwaysMatch", always}}}};
+}
+
+std::string BrowserAddress(const std::string& entry)
+{
+    if (entry.empty())
+        return "about:blank";
+    return HasScheme(entry) ? entry : "http://" + entry;
+}
+
+WebDriverBrowser::WebDriverBrowser()
+    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [] { return ChooseBrowser(SystemBrowserSearch()); },
+                             &StartLocalDriver, ::geteuid() == 0})
+{
+}
+
+WebDriverBrowser::WebDriverBrowser(Seams seams) : m_seams(std::move(seams)) {}
+
+WebDriverBrowser::~WebDriverBrowser() { terminate(); }
+
+const BrowserChoice& WebDriverBrowser::choice() const
+{
+    if (!m_choice)
+        m_choice = m_seams.findBrowser();
+    if (!*m_choice)
+        throw Failure(NoBrowserMessage());
+    return **m_choice;
+}
+
+std::string WebDriverBrowser::name() const
+{
+    try {
+        return choice().name;
+    } catch (const Failure&) {
+        return "Web Browser";
+    }
+}
+
+void WebDriverBrowser::ensureAvailable() { choice(); }
+
+void WebDriverBrowser::create()
+{
+    if (m_client)
+        return;
+    const BrowserChoice& chosen = choice();
+    try {
+        m_folder = std::make_unique<TemporaryFolder>();
+        m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
+        WebDriverClient client(*m_seams.http, m_driver->baseUrl());
+        const auto created = client.call("POST", "/session", NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot),
+                                         WebDriverClient::kNewSessionTimeout);
+        if (!created.is_object() || !created.contains("sessionId") || !created["sessionId"].is_string())
+            throw Failure("The WebDriver server of " + chosen.name + " gave no session: " + created.dump());
+        m_sessionId = created["sessionId"].get<std::string>();
+        m_client.emplace(client);
+    } catch (...) {
+        terminate();
+        throw;
+    }
+}
+
+WebDriverClient& WebDriverBrowser::client()
+{
+    if (!m_client)
+        throw Failure(kNotStarted);
+    return *m_client;
+}
+
+nlohmann::json WebDriverBrowser::session(const std::string& method, const std::string& path, const nlohmann::json& body)
+{
+    return client().call(method, "/session/" + m_sessionId + path, body);
+}
+
+void WebDriverBrowser::requireBars(bool shown, const char* bar)
+{
+    client();
+    // Every window the driver opens is a normal one with all its bars; WebDriver cannot hide them.
+    if (!shown)
+        throw Failure(std::string("The ") + bar + " of a browser driven through WebDriver cannot be hidden.");
+}
+
+void WebDriverBrowser::setAddressBar(bool shown) { requireBars(shown, "address bar"); }
+void WebDriverBrowser::setToolBar(bool shown) { requireBars(shown, "tool bar"); }
+void WebDriverBrowser::setStatusBar(bool shown) { requireBars(shown, "status bar"); }
+
+void WebDriverBrowser::setVisible(bool visible)
+{
+    if (!visible) {
+        session("POST", "/window/minimize");
+        return;
+    }
+    // Only a minimized window is brought back: one the user has moved, resized or maximized
+    // stays as it is, which the standard "set window rect" would undo.
+    if (choice().family == BrowserFamily::Chromium) {
+        nlohmann::json window;
+        try {
+            window = session("POST", "/goog/cdp/execute", {{"cmd", "Browser.getWindowForTarget"}, {"params", nlohmann::json::object()}});
+        } catch (const WebDriverError& e) {
+            // A driver without this Chromium extension cannot tell; the window is left as it is.
+            if (e.error() == "unknown command" || e.error() == "unknown method")
+                return;
+            throw;
+        }
+        const nlohmann::json::json_pointer state("/bounds/windowState");
+        if (window.is_object() && window.value(state, std::string()) == "minimized")
+            session("POST", "/goog/cdp/execute",
+                    {{"cmd", "Browser.setWindowBounds"},
+                     {"params", {{"windowId", window.value("windowId", std::int64_t{0})}, {"bounds", {{"windowState", "normal"}}}}}});
+    } else {
+        // Firefox reports no window state; a hidden page is the sign of a minimized window.
+        const auto state = session("POST", "/execute/sync", {{"script", "return document.visibilityState"}, {"args", nlohmann::json::array()}});
+        if (state == "hidden")
+            session("POST", "/window/rect", nlohmann::json::object());
+    }
+}
+
+void WebDriverBrowser::navigate(const std::string& address)
+{
+    session("POST", "/url", {{"url", BrowserAddress(address)}});
+}
+
+void WebDriverBrowser::quit()
+{
+    if (!m_client) {
+        terminate();
+        return;
+    }
+    std::optional<Failure> failed;
+    try {
+        session("DELETE", "");
+    } catch (const Failure& f) {
+        failed = f;
+    }
+    // Whatever the browser said, nothing that was started for it stays behind.
+    terminate();
+    if (failed)
+        throw *failed;
+}
+
+void WebDriverBrowser::terminate() noexcept
+{
+    m_client.reset();
+    m_sessionId.clear();
+    if (m_driver)
+        m_driver->terminate();
+    m_driver.reset();
+    m_folder.reset();
+}
+
+} // namespace kestrova

@@ -1,0 +1,81 @@
+#pragma once
+// The web browser driven through W3C WebDriver: Chromium, Google Chrome or Firefox, with the
+// WebDriver server that the program starts and ends itself.
+#include "BrowserChoice.h"
+#include "DriverService.h"
+#include "HttpClient.h"
+#include "TemporaryFolder.h"
+#include "WebDriverClient.h"
+#include "platform/Browser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kestrova {
+
+class WebDriverBrowser final : public Browser {
+public:
+    // What the browser reaches the world through; tests put recorders in.
+    struct Seams {
+        std::unique_ptr<HttpClient> http;
+        std::function<std::optional<BrowserChoice>()> findBrowser;
+        std::function<std::unique_ptr<DriverService>(const BrowserChoice&, const std::filesystem::path& folder,
+                                                     HttpClient&)>
+            startDriver;
+        bool asRoot = false;
+    };
+
+    // The system's browser, found as ChooseBrowser says.
+    WebDriverBrowser();
+    explicit WebDriverBrowser(Seams seams);
+    ~WebDriverBrowser() override;
+    WebDriverBrowser(const WebDriverBrowser&) = delete;
+    WebDriverBrowser& operator=(const WebDriverBrowser&) = delete;
+
+    std::string name() const override;
+    void ensureAvailable() override;
+    bool created() const override { return m_client.has_value(); }
+    void create() override;
+    void setAddressBar(bool shown) override;
+    void setToolBar(bool shown) override;
+    void setStatusBar(bool shown) override;
+    void setVisible(bool visible) override;
+    void navigate(const std::string& address) override;
+    void quit() override;
+
+    // Ends the driver, the browser it started and the temporary profile at once, without a word
+    // of WebDriver: for when the program must end now.
+    void terminate() noexcept;
+
+    // For the tests: the process group of the driver and its browser, and the temporary folder.
+    pid_t processGroup() const { return m_driver ? m_driver->processGroup() : -1; }
+    std::filesystem::path folder() const { return m_folder ? m_folder->path() : std::filesystem::path(); }
+
+private:
+    const BrowserChoice& choice() const;
+    WebDriverClient& client();
+    nlohmann::json session(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
+    void requireBars(bool shown, const char* bar);
+
+    Seams m_seams;
+    mutable std::optional<std::optional<BrowserChoice>> m_choice;
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<DriverService> m_driver;
+    std::optional<WebDriverClient> m_client;
+    std::string m_sessionId;
+};
+
+// The capabilities of a new session: a visible, normal window on a fresh profile in `folder`,
+// and navigations that return without waiting for the page.
+nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot);
+
+// What the browser is sent to for a list entry: an entry without a scheme is a web address, as
+// in a browser's address bar, and an empty one a blank page.
+std::string BrowserAddress(const std::string& entry);
+
+} // namespace kestrova

@@ -1,0 +1,40 @@
+#include "SiteList.h"
+
+#include "DefaultUrls.h"
+#include "UrlFile.h"
+#include "platform/Failure.h"
+
+namespace kestrova {
+
+SiteList::SiteList(EventTiming& timing) : m_timing(timing) {}
+
+void SiteList::LoadDefaultUrls()
+{
+    for (std::size_t i = 0; i < kDefaultUrls.size(); ++i)
+        m_urlList[i] = std::string(kDefaultUrls[i]);
+    m_urlLast = static_cast<std::int16_t>(kDefaultUrls.size() - 1);
+}
+
+std::int32_t SiteList::LoadUrlFile(const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    // Everything is read and split before the list changes, so a failure leaves it as it was.
+    auto file = SplitUrlFile(ReadUrlFile(path), m_urlList.size());
+    for (auto& entry : m_urlList)
+        entry.clear();
+    for (std::size_t i = 0; i < file.lines.size(); ++i)
+        m_urlList[i] = std::move(file.lines[i]);
+    m_urlLast = static_cast<std::int16_t>(static_cast<int>(file.lines.size()) - 1);
+    return file.leftOut;
+}
+
+std::string SiteList::PickUrl()
+{
+    if (m_urlLast < 0)
+        throw Failure("The list of web sites is empty: there is no address to show.");
+    const std::int16_t k = m_timing.RandomInt(static_cast<std::int16_t>(m_urlLast + 1));
+    return m_urlList.at(static_cast<std::size_t>(k - 1));
+}
+
+} // namespace kestrova

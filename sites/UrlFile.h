@@ -1,0 +1,24 @@
+#pragma once
+// The list-file rules: how the bytes of a list file become entries of the site list.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+struct UrlFileLines {
+    std::vector<std::string> lines; // at most `keep`, trimmed, UTF-8
+    std::int32_t leftOut = 0;       // lines beyond `keep`
+};
+
+// A line ends at CR LF or at a CR alone; a LF alone is part of the line. Only spaces are trimmed.
+// Blank lines stay; a line end at the very end adds no entry. Bytes that are not valid UTF-8 make
+// the whole file read as Latin-1, one character per byte.
+UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep);
+
+// The whole file, or Failure naming the file and why it cannot be read.
+std::string ReadUrlFile(const std::string& path);
+
+} // namespace kestrova

@@ -1,0 +1,141 @@
+#include "sites/SiteList.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDice.h"
+#include "fakes/FakeWindowServices.h"
+#include "platform/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+using namespace kestrova;
+
+namespace {
+
+class SiteListTest : public ::testing::Test {
+protected:
+    ~SiteListTest() override { std::filesystem::remove(m_file); }
+
+    std::string listFile(const std::string& bytes)
+    {
+        std::ofstream(m_file, std::ios::binary) << bytes;
+        return m_file.string();
+    }
+
+    // Every entry of a list of `n` is drawn by the dice value meant for it, the last included.
+    void expectEveryEntryReachable(int n)
+    {
+        for (int k = 1; k <= n; ++k)
+            dice.pushFor(k, n);
+        for (int k = 1; k <= n; ++k)
+            EXPECT_EQ(sites.PickUrl(), sites.UrlList(k - 1)) << "entry " << k - 1 << " of " << n;
+        // And by the dice's own values too, so no entry depends on a hand-picked draw.
+        std::set<std::string> seen;
+        for (int i = 0; i < 100 * n; ++i)
+            seen.insert(sites.PickUrl());
+        std::set<std::string> all;
+        for (int i = 0; i < n; ++i)
+            all.insert(sites.UrlList(i));
+        EXPECT_EQ(seen, all);
+    }
+
+    test::FakeClock clock;
+    test::FakeDice dice;
+    test::FakeWindowServices windows;
+    EventTiming timing{clock, dice, windows};
+    SiteList sites{timing};
+    std::filesystem::path m_file =
+        std::filesystem::temp_directory_path() / ("kestrova-sitelist-" + std::to_string(::getpid()) + ".txt");
+};
+
+} // namespace
+
+TEST_F(SiteListTest, BuiltInListHoldsFortyOnePlainAddresses)
+{
+    sites.LoadDefaultUrls();
+    ASSERT_EQ(sites.UrlLast(), 40);
+    std::set<std::string> distinct;
+    for (int i = 0; i <= 40; ++i) {
+        const auto& url = sites.UrlList(i);
+        distinct.insert(url);
+        EXPECT_GE(url.size(), 16u) << url;
+        EXPECT_LE(url.size(), 83u) << url;
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        // No query or fragment: no referral, affiliate or tracking code can hide in them.
+        EXPECT_EQ(url.find_first_of("?#&= "), std::string::npos) << url;
+    }
+    EXPECT_EQ(distinct.size(), 41u);
+}
+
+TEST_F(SiteListTest, EveryEntryIsDrawnFromListsOfOneTwoAndFortyOne)
+{
+    sites.LoadUrlFile(listFile("http://only.example/"));
+    ASSERT_EQ(sites.UrlLast(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sites.PickUrl(), "http://only.example/");
+
+    sites.LoadUrlFile(listFile("http://one.example/\r\nhttp://two.example/"));
+    ASSERT_EQ(sites.UrlLast(), 1);
+    expectEveryEntryReachable(2);
+
+    sites.LoadDefaultUrls();
+    expectEveryEntryReachable(41);
+}
+
+TEST_F(SiteListTest, AListFileReplacesTheWholeList)
+{
+    sites.LoadDefaultUrls();
+    EXPECT_EQ(sites.LoadUrlFile(listFile("  http://a.example/  \r\n\r\nhttp://c.example/\r\n")), 0);
+    EXPECT_EQ(sites.UrlLast(), 2);
+    EXPECT_EQ(sites.UrlList(0), "http://a.example/");
+    EXPECT_EQ(sites.UrlList(1), "");
+    EXPECT_EQ(sites.UrlList(2), "http://c.example/");
+    for (int i = 3; i <= 40; ++i)
+        EXPECT_EQ(sites.UrlList(i), "") << i;
+
+    // The built-in list comes back over the old entries, leaving those above 40 alone.
+    std::string fifty;
+    for (int i = 0; i < 50; ++i)
+        fifty += "y\r";
+    EXPECT_EQ(sites.LoadUrlFile(listFile(fifty)), 0);
+    EXPECT_EQ(sites.UrlLast(), 49);
+    sites.LoadDefaultUrls();
+    EXPECT_EQ(sites.UrlLast(), 40);
+    EXPECT_EQ(sites.UrlList(40), "https://www.weather.gov/");
+    EXPECT_EQ(sites.UrlList(41), "y");
+}
+
+TEST_F(SiteListTest, ALongFileKeepsFiveHundredOneLinesAndSaysHowManyWereLeftOut)
+{
+    std::string bytes;
+    for (int i = 0; i < 503; ++i)
+        bytes += "http://" + std::to_string(i) + ".example/\r\n";
+    EXPECT_EQ(sites.LoadUrlFile(listFile(bytes)), 2);
+    EXPECT_EQ(sites.UrlLast(), 500);
+    EXPECT_EQ(sites.UrlList(500), "http://500.example/");
+}
+
+TEST_F(SiteListTest, AnUnreadableFileLeavesTheListAsItWas)
+{
+    sites.LoadDefaultUrls();
+    const std::string first = sites.UrlList(0);
+    EXPECT_THROW(sites.LoadUrlFile("/nonexistent/kestrova/list.txt"), Failure);
+    EXPECT_EQ(sites.UrlLast(), 40);
+    EXPECT_EQ(sites.UrlList(0), first);
+
+    EXPECT_EQ(sites.LoadUrlFile(""), 0);
+    EXPECT_EQ(sites.UrlLast(), 40);
+}
+
+TEST_F(SiteListTest, AnEmptyListCannotBeDrawnFrom)
+{
+    EXPECT_THROW(sites.PickUrl(), Failure);
+    sites.LoadDefaultUrls();
+    sites.LoadUrlFile(listFile(""));
+    EXPECT_EQ(sites.UrlLast(), -1);
+    EXPECT_THROW(sites.PickUrl(), Failure);
+}

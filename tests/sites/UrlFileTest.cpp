@@ -1,0 +1,127 @@
+#include "sites/UrlFile.h"
+
+#include "platform/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using kestrova::SplitUrlFile;
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST(UrlFile, LinesFollowTheListFileRules)
+{
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"an empty file", "", {}},
+        {"one line without a line end", "http://a.example/", {"http://a.example/"}},
+        {"a trailing line end adds no entry", "a\r\nb\r\n", {"a", "b"}},
+        {"two trailing line ends leave one empty entry", "a\r\n\r\n", {"a", ""}},
+        {"a line end alone is one empty entry", "\r\n", {""}},
+        {"a CR alone ends a line", "a\rb\rc", {"a", "b", "c"}},
+        {"a LF alone is part of the line", "a\nb\nc\n", {"a\nb\nc\n"}},
+        {"LF CR is a LF in a line, then a line end", "a\n\rb", {"a\n", "b"}},
+        {"CR CR LF is an empty line between", "a\r\r\nb", {"a", "", "b"}},
+        {"only spaces are trimmed", "  a b  \r\n\tc\t\r\n    \r\nd", {"a b", "\tc\t", "", "d"}},
+        {"blank lines in the middle stay", "a\r\n\r\n\r\nb", {"a", "", "", "b"}},
+        {"a NUL byte is an ordinary character", "a\0b\r\nc"s, {"a\0b"s, "c"}},
+        {"valid UTF-8 is kept", "http://b\xC3\xBC" "cher.example/", {"http://b\xC3\xBC" "cher.example/"}},
+        {"other bytes are read as Latin-1", "caf\xE9\r\n\xFF", {"caf\xC3\xA9", "\xC3\xBF"}},
+        {"an overlong form is not UTF-8", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
+        {"a cut-off sequence is not UTF-8", "a\xE2\x82", {"a\xC3\xA2\xC2\x82"}},
+    };
+    for (const auto& c : cases) {
+        const auto got = SplitUrlFile(c.bytes, 501);
+        EXPECT_EQ(got.lines, c.lines) << c.what;
+        EXPECT_EQ(got.leftOut, 0) << c.what;
+    }
+}
+
+TEST(UrlFile, KeepsTheFirstLinesAndCountsTheRest)
+{
+    struct Size {
+        int lines;
+        std::size_t kept;
+        std::int32_t leftOut;
+    };
+    for (const Size s : {Size{501, 501, 0}, Size{502, 501, 1}, Size{1000, 501, 499}}) {
+        const auto got = SplitUrlFile(Repeat("x\r\n", s.lines - 1) + "last", 501);
+        EXPECT_EQ(got.lines.size(), s.kept) << s.lines;
+        EXPECT_EQ(got.leftOut, s.leftOut) << s.lines;
+        EXPECT_EQ(got.lines.back(), s.leftOut == 0 ? "last" : "x") << s.lines;
+    }
+}
+
+class UrlFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path()
+                / ("kestrova-urlfile-" + std::to_string(::getpid()) + "-"
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const auto path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(UrlFileOnDisk, ReadsTheBytesAsTheyAre)
+{
+    const std::string bytes("a\r\nb\0\xFF\n", 8);
+    EXPECT_EQ(kestrova::ReadUrlFile(write("list.txt", bytes)), bytes);
+}
+
+TEST_F(UrlFileOnDisk, UnreadableFilesFailNamingTheFileAndTheReason)
+{
+    ::mkfifo((m_dir / "pipe").c_str(), 0600);
+    std::filesystem::resize_file(write("huge.txt", ""), 17u * 1024u * 1024u);
+    const std::pair<std::string, std::string> cases[] = {
+        {(m_dir / "missing.txt").string(), "no such file"},
+        {m_dir.string(), "folder"},
+        {(m_dir / "pipe").string(), "not a regular file"},
+        {(m_dir / "huge.txt").string(), "more than a list file may hold"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            kestrova::ReadUrlFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const kestrova::Failure& f) {
+            EXPECT_NE(std::string(f.what()).find("\"" + path + "\""), std::string::npos) << f.what();
+            EXPECT_NE(std::string(f.what()).find(reason), std::string::npos) << f.what();
+        }
+    }
+}
+
+TEST_F(UrlFileOnDisk, AFileWithoutReadAccessFails)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const auto path = write("locked.txt", "a");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_THROW(kestrova::ReadUrlFile(path), kestrova::Failure);
+}

@@ -1,0 +1,231 @@
+#include "RecordingHttp.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDice.h"
+#include "fakes/FakeWindowServices.h"
+#include "platform/webdriver/WebDriverBrowser.h"
+#include "sites/BrowserDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrova;
+using Calls = std::vector<std::string>;
+using json = nlohmann::json;
+
+namespace {
+
+const char* kGetWindow = R"(POST /session/S1/goog/cdp/execute {"cmd":"Browser.getWindowForTarget","params":{}})";
+
+std::string WindowState(const std::string& state)
+{
+    return R"({"value":{"windowId":2052159162,"bounds":{"left":10,"top":10,"width":800,"height":600,"windowState":")"
+           + state + R"("}}})";
+}
+
+class WebDriverBrowserTest : public ::testing::Test {
+protected:
+    WebDriverBrowserTest()
+    {
+        auto recorder = std::make_unique<test::RecordingHttp>("http://127.0.0.1:4444");
+        http = recorder.get();
+        http->answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
+        http->answers["POST /session/S1/goog/cdp/execute"] = {{200, WindowState("normal")}};
+        WebDriverBrowser::Seams seams;
+        seams.http = std::move(recorder);
+        seams.findBrowser = [this] { return found; };
+        seams.startDriver = [this](const BrowserChoice& c, const std::filesystem::path& folder, HttpClient&) {
+            started.push_back(c.name);
+            profileFolder = folder;
+            return std::make_unique<test::FakeDriver>(terminations);
+        };
+        browser = std::make_unique<WebDriverBrowser>(std::move(seams));
+        sites.LoadDefaultUrls();
+    }
+
+    // The calls after the new session, whose body is checked on its own.
+    Calls callsAfterSession() const { return Calls(http->calls.begin() + 1, http->calls.end()); }
+
+    std::optional<BrowserChoice> found =
+        BrowserChoice{"Chromium", BrowserFamily::Chromium, "/usr/bin/chromium", "/usr/bin/chromedriver"};
+    test::RecordingHttp* http = nullptr;
+    std::vector<std::string> started;
+    std::filesystem::path profileFolder;
+    int terminations = 0;
+    std::unique_ptr<WebDriverBrowser> browser;
+
+    test::FakeClock clock;
+    test::FakeDice dice;
+    test::FakeWindowServices windows;
+    EventTiming timing{clock, dice, windows};
+    SiteList sites{timing};
+};
+
+} // namespace
+
+TEST_F(WebDriverBrowserTest, NothingStartsBeforeTheFirstSiteChangeAndQuitThenDoesNothing)
+{
+    browser->ensureAvailable();
+    EXPECT_EQ(browser->name(), "Chromium");
+    browser->quit();
+    EXPECT_TRUE(http->calls.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_THROW(browser->navigate("http://a.example/"), Failure);
+}
+
+TEST_F(WebDriverBrowserTest, FirstSiteChangeStartsASessionAndLaterOnesOnlyNavigate)
+{
+    BrowserDriver driver{sites, timing, *browser, windows};
+    dice.pushFor(1, 41);
+    driver.ShowRandomSite();
+    dice.pushFor(41, 41);
+    driver.ShowRandomSite();
+
+    EXPECT_EQ(started, Calls{"Chromium"});
+    ASSERT_EQ(http->calls.size(), 5u);
+    EXPECT_EQ(http->calls[0].rfind("POST /session {", 0), 0u) << http->calls[0];
+    EXPECT_EQ(http->timeouts[0], std::chrono::seconds(60));
+    const Calls expected = {kGetWindow, R"(POST /session/S1/url {"url":")" + sites.UrlList(0) + "\"}", kGetWindow,
+                            R"(POST /session/S1/url {"url":")" + sites.UrlList(40) + "\"}"};
+    EXPECT_EQ(callsAfterSession(), expected);
+    for (std::size_t i = 1; i < http->timeouts.size(); ++i)
+        EXPECT_EQ(http->timeouts[i], std::chrono::seconds(15));
+    EXPECT_TRUE(std::filesystem::is_directory(profileFolder));
+
+    driver.Quit();
+    EXPECT_EQ(http->calls.back(), "DELETE /session/S1");
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(std::filesystem::exists(profileFolder));
+}
+
+TEST_F(WebDriverBrowserTest, OnlyAMinimizedWindowIsBroughtBack)
+{
+    browser->create();
+    for (const std::string state : {"normal", "maximized", "fullscreen", "minimized"}) {
+        http->calls.clear();
+        http->answers["POST /session/S1/goog/cdp/execute"] = {{200, WindowState(state)}};
+        browser->setVisible(true);
+        Calls expected = {kGetWindow};
+        if (state == "minimized")
+            expected.push_back(R"(POST /session/S1/goog/cdp/execute {"cmd":"Browser.setWindowBounds","params":{"bounds":{"windowState":"normal"},"windowId":2052159162}})");
+        EXPECT_EQ(http->calls, expected) << state;
+    }
+}
+
+TEST_F(WebDriverBrowserTest, TheWebDriverErrorStringDecidesNotTheStatus)
+{
+    browser->create();
+    struct Case {
+        HttpResponse answer;
+        bool fails;
+    };
+    const Case cases[] = {
+        {{200, R"({"value":null})"}, false},
+        {{200, R"({"value":{"error":"no such window","message":"no such window: target window already closed"}})"}, true},
+        {{404, R"j({"value":{"error":"invalid session id","message":"invalid session id\n(stack)"}})j"}, true},
+        {{500, R"({"value":null})"}, true},
+        {{200, "<html>proxy error</html>"}, true},
+    };
+    for (const auto& c : cases) {
+        http->answers["POST /session/S1/url"] = {c.answer};
+        if (c.fails) {
+            try {
+                browser->navigate("http://a.example/");
+                ADD_FAILURE() << c.answer.body;
+            } catch (const Failure& f) {
+                EXPECT_NE(std::string(f.what()).find("/session/S1/url"), std::string::npos) << f.what();
+                EXPECT_EQ(std::string(f.what()).find("(stack)"), std::string::npos) << f.what();
+            }
+        } else {
+            EXPECT_NO_THROW(browser->navigate("http://a.example/"));
+        }
+    }
+    // A driver without Chromium's window extension leaves the window as it is.
+    http->answers["POST /session/S1/goog/cdp/execute"] = {{404, R"({"value":{"error":"unknown command","message":""}})"}};
+    EXPECT_NO_THROW(browser->setVisible(true));
+}
+
+TEST_F(WebDriverBrowserTest, AClosedBrowserEndsTheProgramWithItsOwnNameAndIsNotQuit)
+{
+    BrowserDriver driver{sites, timing, *browser, windows};
+    driver.ShowRandomSite();
+    http->answers["POST /session/S1/goog/cdp/execute"] = {
+        {404, R"({"value":{"error":"invalid session id","message":"session deleted as the browser has closed the connection"}})"}};
+    EXPECT_THROW(driver.ShowRandomSite(), ProgramEnded);
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].text, "Chromium Turned Off\r\n\r\nRestart Kestrova Program");
+    EXPECT_EQ(windows.messages[0].title, "Chromium Turned Off");
+    EXPECT_EQ(windows.ended, 1);
+    for (const auto& call : http->calls)
+        EXPECT_NE(call.rfind("DELETE", 0), 0u) << call;
+
+    // The shutdown hook of the real program then ends everything at once.
+    browser->terminate();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(std::filesystem::exists(profileFolder));
+}
+
+TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
+{
+    browser->create();
+    http->answers["DELETE /session/S1"] = {{404, R"({"value":{"error":"invalid session id","message":""}})"}};
+    EXPECT_THROW(browser->quit(), Failure);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(std::filesystem::exists(profileFolder));
+    EXPECT_FALSE(browser->created());
+
+    http->answers["POST /session"] = {{500, R"({"value":{"error":"session not created","message":"Chrome failed to start"}})"}};
+    EXPECT_THROW(browser->create(), Failure);
+    EXPECT_EQ(terminations, 2);
+    EXPECT_FALSE(std::filesystem::exists(profileFolder));
+    EXPECT_FALSE(browser->created());
+}
+
+TEST_F(WebDriverBrowserTest, WithoutADrivableBrowserTheFailureSaysWhatToInstall)
+{
+    found.reset();
+    try {
+        browser->ensureAvailable();
+        FAIL();
+    } catch (const Failure& f) {
+        const std::string what = f.what();
+        for (const char* part : {"Chromium", "Google Chrome", "Firefox", "chromedriver", "geckodriver", "chromium-driver"})
+            EXPECT_NE(what.find(part), std::string::npos) << part << " in " << what;
+    }
+    EXPECT_THROW(browser->create(), Failure);
+    EXPECT_TRUE(started.empty());
+}
+
+TEST(NewSessionRequest, AsksForANormalWindowOnAFreshProfileThatDoesNotWaitForPages)
+{
+    const BrowserChoice chromium{"Chromium", BrowserFamily::Chromium, "/usr/bin/chromium", "/usr/bin/chromedriver"};
+    for (const bool root : {false, true}) {
+        const json request = NewSessionRequest(chromium, "/tmp/kestrova-browser-x", root);
+        const json& always = request["capabilities"]["alwaysMatch"];
+        EXPECT_EQ(always["pageLoadStrategy"], "none");
+        EXPECT_EQ(always["goog:chromeOptions"]["binary"], "/usr/bin/chromium");
+        const auto args = always["goog:chromeOptions"]["args"].get<std::vector<std::string>>();
+        EXPECT_NE(std::find(args.begin(), args.end(), "--user-data-dir=/tmp/kestrova-browser-x/profile"), args.end());
+        EXPECT_EQ(std::find(args.begin(), args.end(), "--no-sandbox") != args.end(), root);
+        for (const auto& arg : args)
+            for (const char* mode : {"--kiosk", "--app", "--headless"})
+                EXPECT_EQ(arg.rfind(mode, 0), std::string::npos) << arg;
+    }
+    const BrowserChoice firefox{"Firefox", BrowserFamily::Firefox, "/usr/bin/firefox", "/usr/bin/geckodriver"};
+    const json always = NewSessionRequest(firefox, "/tmp/f", false)["capabilities"]["alwaysMatch"];
+    EXPECT_EQ(always["pageLoadStrategy"], "none");
+    EXPECT_EQ(always["moz:firefoxOptions"]["args"], json({"-profile", "/tmp/f/profile"}));
+}
+
+TEST(BrowserAddress, GivesAListEntryTheSchemeAnAddressBarWould)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://www.weather.gov/", "https://www.weather.gov/"},
+        {"www.example.com/a", "http://www.example.com/a"},
+        {"www.example.com:8080/a", "http://www.example.com:8080/a"},
+        {"localhost:8080/", "http://localhost:8080/"},
+        {"about:blank", "about:blank"},
+        {"", "about:blank"},
+    };
+    for (const auto& [entry, sent] : cases)
+        EXPECT_EQ(BrowserAddress(entry), sent) << entry;
+}
