@@ -1,0 +1,99 @@
+#include "HelpViewer.h"
+
+#include "HelpWindow.h"
+#include "RtfReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+
+namespace kestrova {
+namespace {
+
+// The shipped documents are a few kilobytes; a file this large is not a help document.
+constexpr qint64 maxDocumentBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+HelpViewer::HelpViewer(WindowServices& windows, QString documentFolder)
+    : m_windows(windows)
+    , m_folder(std::move(documentFolder))
+{
+}
+
+HelpViewer::~HelpViewer() = default;
+
+void HelpViewer::open(const QString& fileName, const QString& caption)
+{
+    if (!m_window) {
+        m_window = std::make_unique<HelpWindow>(m_windows);
+        QObject::connect(m_window.get(), &HelpWindow::closed, m_window.get(), [this] { unload(); });
+        m_window->place();
+    }
+    // Every placement yields, and a handler run there may close the window: look again each time.
+    HelpWindow* const window = m_window.get();
+    if (window == nullptr)
+        return;
+    window->show();
+    if (m_window.get() != window)
+        return;
+    window->raise();
+    window->activateWindow();
+    showDocument(window->box(), fileName);
+    window->setWindowTitle(caption);
+}
+
+void HelpViewer::close()
+{
+    if (m_window)
+        m_window->close();
+}
+
+QWidget* HelpViewer::window() const
+{
+    return m_window.get();
+}
+
+QTextBrowser* HelpViewer::box() const
+{
+    return m_window ? &m_window->box() : nullptr;
+}
+
+void HelpViewer::unload()
+{
+    if (!m_window)
+        return;
+    m_window->hide();
+    // The window may be inside its own close handler, or a yield in its placement: it goes once
+    // control is back in the event loop, while the viewer already counts it as unloaded.
+    m_window.release()->deleteLater();
+}
+
+void HelpViewer::showDocument(QTextBrowser& box, const QString& fileName) const
+{
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    QFile file(QDir(m_folder).filePath(fileName));
+    QString problem;
+    if (!QFileInfo::exists(file.fileName()))
+        problem = QStringLiteral("The help document \"%1\" was not found in the folder \"%2\".");
+    else if (file.size() > maxDocumentBytes)
+        problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" is too large to show.");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
+
+    QByteArray bytes;
+    if (problem.isEmpty()) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
+    }
+    if (!problem.isEmpty()) {
+        box.setPlainText(problem.arg(fileName, folder));
+        return;
+    }
+    readRichText(bytes, *box.document());
+    box.moveCursor(QTextCursor::Start);
+}
+
+} // namespace kestrova
