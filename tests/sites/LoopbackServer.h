@@ -1,0 +1,37 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kestrova::test {
+
+// A web server on 127.0.0.1 that answers every GET with a small page and records the request
+// lines ("GET /page1").
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::string url(const std::string& path) const;
+    std::vector<std::string> requests() const;
+    // True once a request for `path` has come in.
+    bool waitFor(const std::string& path, std::chrono::seconds limit);
+
+private:
+    void serve();
+
+    int m_listen = -1;
+    int m_stop[2] = {-1, -1};
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<std::string> m_requests;
+    std::thread m_thread;
+};
+
+} // namespace kestrova::test

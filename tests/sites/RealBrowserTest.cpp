@@ -1,0 +1,206 @@
+// The real browser and its WebDriver server, under the X display named by DISPLAY, against a web
+// server of the test's own on 127.0.0.1.
+#include "LoopbackServer.h"
+#include "XWindows.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDice.h"
+#include "fakes/FakeWindowServices.h"
+#include "platform/webdriver/Wait.h"
+#include "platform/webdriver/WebDriverBrowser.h"
+#include "sites/BrowserDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kestrova;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Passes every call on and counts the calls of quit().
+class QuitCounter final : public Browser {
+public:
+    explicit QuitCounter(Browser& inner) : m_inner(inner) {}
+    std::string name() const override { return m_inner.name(); }
+    void ensureAvailable() override { m_inner.ensureAvailable(); }
+    bool created() const override { return m_inner.created(); }
+    void create() override { m_inner.create(); }
+    void setAddressBar(bool v) override { m_inner.setAddressBar(v); }
+    void setToolBar(bool v) override { m_inner.setToolBar(v); }
+    void setStatusBar(bool v) override { m_inner.setStatusBar(v); }
+    void setVisible(bool v) override { m_inner.setVisible(v); }
+    void navigate(const std::string& address) override { m_inner.navigate(address); }
+    void quit() override
+    {
+        ++quits;
+        m_inner.quit();
+    }
+    int quits = 0;
+
+private:
+    Browser& m_inner;
+};
+
+// Any process still running from the group, or naming the browser's temporary folder.
+std::vector<std::string> Leftovers(pid_t group, const std::filesystem::path& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0;
+        long pgrp = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &pgrp) != 3 || state == 'Z')
+            continue;
+        std::ifstream cmdFile(entry.path() / "cmdline");
+        std::string cmdline((std::istreambuf_iterator<char>(cmdFile)), std::istreambuf_iterator<char>());
+        if (pgrp == group || (!folder.empty() && cmdline.find(folder.string()) != std::string::npos))
+            left.push_back(pid + " " + stat.substr(0, close + 1));
+    }
+    return left;
+}
+
+bool NothingLeft(pid_t group, const std::filesystem::path& folder)
+{
+    return WaitUntil(10s, 100ms, [&] { return Leftovers(group, folder).empty(); });
+}
+
+class RealBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display in DISPLAY";
+        ASSERT_NO_THROW(browser.ensureAvailable());
+        ASSERT_EQ(browser.name(), "Chromium") << "the tests drive Chromium with chromium-driver";
+        std::ofstream(listFile, std::ios::binary)
+            << server.url("/page1") << "\r\n" << server.url("/page2") << "\r\n" << server.url("/page3") << "\r\n";
+        ASSERT_EQ(sites.LoadUrlFile(listFile.string()), 0);
+    }
+    void TearDown() override
+    {
+        browser.terminate();
+        std::filesystem::remove(listFile);
+    }
+
+    std::string show(int entry)
+    {
+        dice.pushFor(entry, 3);
+        return driver.ShowRandomSite();
+    }
+
+    test::LoopbackServer server;
+    std::filesystem::path listFile =
+        std::filesystem::temp_directory_path() / ("kestrova-real-list-" + std::to_string(::getpid()) + ".txt");
+    WebDriverBrowser browser;
+    QuitCounter counter{browser};
+    test::FakeClock clock;
+    test::FakeDice dice;
+    test::FakeWindowServices windows;
+    EventTiming timing{clock, dice, windows};
+    SiteList sites{timing};
+    BrowserDriver driver{sites, timing, counter, windows};
+};
+
+} // namespace
+
+TEST_F(RealBrowserTest, SiteChangesShowThePagesInOneWindowAndQuitLeavesNothing)
+{
+    EXPECT_TRUE(test::TopLevelWindows("Chromium").empty()) << "another Chromium is open on this display";
+    EXPECT_EQ(show(1), server.url("/page1"));
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 1; }));
+    const auto window = test::TopLevelWindows("Chromium");
+
+    EXPECT_EQ(show(3), server.url("/page3"));
+    ASSERT_TRUE(server.waitFor("/page3", 30s));
+    EXPECT_EQ(show(2), server.url("/page2"));
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    EXPECT_EQ(test::TopLevelWindows("Chromium"), window);
+    EXPECT_TRUE(windows.messages.empty());
+
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    ASSERT_GT(group, 0);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    driver.Quit();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(test::TopLevelWindows("Chromium").empty());
+}
+
+TEST_F(RealBrowserTest, ClosingTheBrowserWindowEndsTheProgramAtTheNextSiteChange)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 1; }));
+    test::CloseAsUser(test::TopLevelWindows("Chromium").front());
+    ASSERT_TRUE(WaitUntil(15s, 100ms, [] { return test::TopLevelWindows("Chromium").empty(); }));
+
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    EXPECT_THROW(show(2), ProgramEnded);
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].text, "Chromium Turned Off\r\n\r\nRestart Kestrova Program");
+    EXPECT_EQ(windows.messages[0].title, "Chromium Turned Off");
+    EXPECT_EQ(windows.ended, 1);
+    EXPECT_EQ(counter.quits, 0);
+
+    // What the real program's end does on the way out.
+    browser.terminate();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display in DISPLAY";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A program of its own: starts the browser, says which group it is in, and waits.
+            ::close(pipeFds[0]);
+            WebDriverBrowser browser;
+            try {
+                browser.create();
+            } catch (...) {
+                ::_exit(3);
+            }
+            const pid_t group = browser.processGroup();
+            [[maybe_unused]] const auto written = ::write(pipeFds[1], &group, sizeof group);
+            while (true)
+                ::pause();
+        }
+        ::close(pipeFds[1]);
+        pid_t group = -1;
+        const auto got = ::read(pipeFds[0], &group, sizeof group);
+        ::close(pipeFds[0]);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof group)) << "the browser did not start";
+        ASSERT_EQ(::kill(-group, 0), 0);
+
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(NothingLeft(group, {})) << signal << ::testing::PrintToString(Leftovers(group, {}));
+    }
+}
