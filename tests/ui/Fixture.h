@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/Failure.h"
+#include "platform/qt/QtWindowServices.h"
+#include "ui/Ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrova::ui::test {
+
+// A freshly started main window, shown, with its two advanced windows loaded hidden.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<MainWindow>(m_services);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    template <typename T = QWidget>
+    T* in(QWidget* window, const char* name)
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    template <typename T = QWidget>
+    T* main(const char* name) { return in<T>(m_window.get(), name); }
+    QLineEdit* box(const char* name) { return main<QLineEdit>(name); }
+    QCheckBox* check(const char* name) { return main<QCheckBox>(name); }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    QtWindowServices m_services;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace kestrova::ui::test

@@ -1,0 +1,58 @@
+#include "Fixture.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace kestrova::ui::test {
+namespace {
+
+TEST_F(MainWindowFixture, MessageBoxShowsLinesWithOneOkButtonAndNoIcon)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->text(), "Chromium Turned Off\n\nRestart Kestrova Program");
+        EXPECT_EQ(box->windowTitle(), "Chromium Turned Off");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+        EXPECT_EQ(box->parentWidget(), m_window.get());
+        box->buttons().front()->click();
+    });
+    m_services.messageBox("Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off");
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(MainWindowFixture, RestoringTheMainWindowUndoesAMinimize)
+{
+    m_window->showMinimized();
+    QApplication::processEvents();
+    m_services.restoreMainWindow();
+    EXPECT_FALSE(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(MainWindowFixture, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
+{
+    // A pass's pause: (300 + 1) x 66 yields. The click must run inside them, not after.
+    int clicked = 0;
+    QObject::connect(m_window.get(), &MainWindow::stopRequested, [&] { ++clicked; });
+    main("cmdStop")->setEnabled(true);
+    QTimer::singleShot(0, main<QAbstractButton>("cmdStop"), &QAbstractButton::click);
+    for (int i = 0; i < 301 * 66 && clicked == 0; ++i)
+        m_services.yield();
+    EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(MainWindowFixture, YieldsAreCountedExactly)
+{
+    const auto before = m_services.yields();
+    for (int i = 0; i < 198; ++i)
+        m_services.yield();
+    EXPECT_EQ(m_services.yields() - before, 198);
+}
+
+} // namespace
+} // namespace kestrova::ui::test
