@@ -40,11 +40,13 @@ public:
 
 private:
     bool prepareRun(std::int32_t& endTime);
+    std::int32_t endOfRun();
     void pass(std::int32_t endTime);
-    void cursorMoveIfDue();
-    void siteChangeIfDue();
+    void cursorMove();
+    void siteChange();
+    void skipped(const Failure& failure);
     void restoreIdle();
-    [[noreturn]] void shutDown(bool quitAlways);
+    void closeSecondaryWindows();
 
     Platform m_platform;
     EventTiming m_timing;

@@ -1,0 +1,247 @@
+#include "Engine.h"
+
+#include "ControlNames.h"
+#include "settings/Conversions.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+constexpr std::string_view kTitle = "Kestrova";
+
+std::int16_t checkOf(Controls& controls, std::string_view name)
+{
+    return static_cast<std::int16_t>(controls.check(name));
+}
+
+// The fallbacks of Stop and Exit must reach the end of the program whatever fails on the way.
+template <typename Step>
+void bestEffort(Step&& step) noexcept
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+Engine::Engine(const Platform& platform)
+    : m_platform(platform),
+      m_timing(platform.clock, platform.dice, platform.windows),
+      m_sites(m_timing),
+      m_cursor(m_timing, platform.pointer),
+      m_driver(m_sites, m_timing, platform.browser, platform.windows)
+{
+}
+
+void Engine::Start()
+{
+    Controls& controls = m_platform.controls;
+    WindowServices& windows = m_platform.windows;
+
+    // A run that could never move the pointer or show a page does not begin at all.
+    try {
+        m_platform.pointer.ensureAvailable();
+        m_platform.browser.ensureAvailable();
+    } catch (const Failure& failure) {
+        windows.messageBox(failure.what(), kTitle);
+        return;
+    }
+
+    m_browserOpen = kSet;
+    controls.setEnabled(control::Start, false);
+    controls.setEnabled(control::Stop, true);
+    m_sites.LoadDefaultUrls();
+    m_nextCursorTime = m_timing.TimeStamp("3");
+    m_nextWebTime = m_timing.TimeStamp("1");
+    m_surfActive = kSet;
+    m_appActive = kSet;
+    m_timing.Yield();
+
+    std::int32_t endTime = 0;
+    if (!prepareRun(endTime)) {
+        restoreIdle();
+        return;
+    }
+
+    while (m_surfActive == kSet)
+        pass(endTime);
+
+    windows.restoreMainWindow();
+    controls.setEnabled(control::Start, true);
+    controls.setEnabled(control::Stop, false);
+}
+
+bool Engine::prepareRun(std::int32_t& endTime)
+{
+    Controls& controls = m_platform.controls;
+    WindowServices& windows = m_platform.windows;
+    try {
+        endTime = endOfRun();
+    } catch (const Failure& failure) {
+        windows.messageBox(failure.what(), kTitle);
+        return false;
+    }
+
+    const std::string urlFileName = controls.text(control::UrlFileName);
+    try {
+        const std::int32_t leftOut = m_sites.LoadUrlFile(urlFileName);
+        if (leftOut > 0) {
+            windows.messageBox("The list file \"" + urlFileName + "\" has " + std::to_string(leftOut)
+                                   + (leftOut == 1 ? " line" : " lines") + " more than the "
+                                   + std::to_string(SiteList::kCapacity)
+                                   + " that a list can hold; the run uses the first "
+                                   + std::to_string(SiteList::kCapacity) + ".",
+                               kTitle);
+        }
+    } catch (const Failure& failure) {
+        windows.messageBox(failure.what(), kTitle);
+        return false;
+    }
+    controls.setText(control::CurrentWebSite, m_sites.UrlList(0));
+    return true;
+}
+
+// The stamp at which the browsing time has passed. Hours and minutes are whole numbers of 32 bits;
+// a time that does not fit, on its own or added to now, names the hours box.
+std::int32_t Engine::endOfRun()
+{
+    Controls& controls = m_platform.controls;
+    const std::string hoursText = controls.text(control::BrowsingHours);
+    const std::string minutesText = controls.text(control::BrowsingMinutes);
+    const std::int32_t hours = TextToLong(hoursText, control::BrowsingHours);
+    const std::int32_t minutes = TextToLong(minutesText, control::BrowsingMinutes);
+
+    const auto tooLarge = [](std::string_view box, const std::string& text) {
+        return Failure(std::string(ControlLabel(box)) + ": \"" + text + "\" is too large", std::string(box));
+    };
+    std::int32_t hourSeconds = 0;
+    std::int32_t minuteSeconds = 0;
+    std::int32_t total = 0;
+    if (__builtin_mul_overflow(hours, 3600, &hourSeconds))
+        throw tooLarge(control::BrowsingHours, hoursText);
+    if (__builtin_mul_overflow(minutes, 60, &minuteSeconds))
+        throw tooLarge(control::BrowsingMinutes, minutesText);
+    if (__builtin_add_overflow(hourSeconds, minuteSeconds, &total))
+        throw tooLarge(control::BrowsingHours, hoursText);
+    try {
+        return m_timing.TimeStamp(std::to_string(total));
+    } catch (const Failure&) {
+        throw tooLarge(control::BrowsingHours, hoursText);
+    }
+}
+
+void Engine::pass(std::int32_t endTime)
+{
+    Controls& controls = m_platform.controls;
+
+    if (m_timing.TimeStamp("0") > m_nextCursorTime)
+        cursorMove();
+    if (m_timing.TimeStamp("0") > m_nextWebTime)
+        siteChange();
+    if (m_appActive == kClear)
+        m_platform.windows.endProgram();
+    m_timing.Yield();
+    if (m_timing.TimeStamp("0") > endTime) {
+        controls.setEnabled(control::Start, true);
+        controls.setEnabled(control::Stop, false);
+        m_surfActive = kClear;
+    }
+    m_timing.PauseLoop(300);
+}
+
+void Engine::cursorMove()
+{
+    Controls& controls = m_platform.controls;
+    const std::int32_t dueBefore = m_nextCursorTime;
+    try {
+        ScheduleCursorMove(checkOf(controls, control::RandomCursorMove),
+                           checkOf(controls, control::AdvancedTimingCursor));
+        m_cursor.MoveCursor(checkOf(controls, control::ConfineCursorMoves),
+                            controls.text(control::ConfineCursorMovesText), checkOf(controls, control::MouseClick),
+                            checkOf(controls, control::AdvMouseClicks));
+    } catch (const Failure& failure) {
+        // A box that cannot be used skips this one move; it is tried again at the next pass.
+        m_nextCursorTime = dueBefore;
+        skipped(failure);
+    }
+}
+
+void Engine::siteChange()
+{
+    Controls& controls = m_platform.controls;
+    try {
+        ScheduleSiteChange(checkOf(controls, control::RndmWebTime), checkOf(controls, control::AdvancedTimingWeb));
+    } catch (const Failure& failure) {
+        skipped(failure);
+        return;
+    }
+    controls.setText(control::CurrentWebSite, m_driver.ShowRandomSite());
+}
+
+void Engine::skipped(const Failure& failure)
+{
+    if (!failure.control().empty()) {
+        m_platform.controls.reportUnusable(failure.control(), failure.what());
+        return;
+    }
+    // Not a setting: the pointer itself failed. The run cannot go on without it.
+    m_platform.windows.messageBox(std::string("The run stopped: ") + failure.what(), kTitle);
+    m_platform.controls.setEnabled(control::Start, true);
+    m_platform.controls.setEnabled(control::Stop, false);
+    m_surfActive = kClear;
+}
+
+void Engine::restoreIdle()
+{
+    m_platform.controls.setEnabled(control::Start, true);
+    m_platform.controls.setEnabled(control::Stop, false);
+    m_surfActive = kClear;
+}
+
+void Engine::Stop()
+{
+    try {
+        m_timing.Yield();
+        m_platform.controls.setEnabled(control::Start, true);
+        m_platform.controls.setEnabled(control::Stop, false);
+        m_surfActive = kClear;
+        m_timing.Yield();
+    } catch (const std::exception&) {
+        bestEffort([this] { closeSecondaryWindows(); });
+        bestEffort([this] { m_driver.Quit(); });
+        m_surfActive = kClear;
+        m_platform.windows.endProgram();
+    }
+}
+
+void Engine::Exit()
+{
+    try {
+        closeSecondaryWindows();
+        m_appActive = kClear;
+        if (m_browserOpen == kSet) {
+            m_driver.Quit();
+            m_browserOpen = kClear;
+        }
+    } catch (const std::exception&) {
+        bestEffort([this] { closeSecondaryWindows(); });
+        if (m_browserOpen == kSet)
+            bestEffort([this] { m_driver.Quit(); });
+    }
+    m_platform.windows.endProgram();
+    std::abort(); // endProgram does not return; this only tells the compiler so
+}
+
+void Engine::closeSecondaryWindows()
+{
+    m_platform.windows.closeWindow(SecondaryWindow::AdvancedTimingCursor);
+    m_platform.windows.closeWindow(SecondaryWindow::AdvancedTimingWeb);
+    m_platform.windows.closeWindow(SecondaryWindow::Help);
+}
+
+} // namespace kestrova

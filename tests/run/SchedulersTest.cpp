@@ -1,0 +1,92 @@
+#include "EngineFixture.h"
+
+#include <string>
+
+namespace kestrova {
+namespace {
+
+using Schedulers = test::EngineFixture;
+
+struct ScheduleCase {
+    std::int16_t randomize;
+    std::int16_t advanced;
+    std::vector<std::pair<int, int>> draws; // (k, n): RandomInt(n) gives k
+    std::int64_t offset;
+};
+
+TEST_F(Schedulers, FollowTheIntervalTableInAllFourModes)
+{
+    const ScheduleCase cases[] = {
+        {0, 0, {}, 10},               // the fixed box as it is
+        {0, 1, {{3, 4}}, 13},         // advanced box 3 as it is
+        {1, 0, {{7, 10}}, 7},         // 1 to the fixed box's value
+        {1, 1, {{2, 4}, {5, 12}}, 5}, // box 2, then 1 to its value
+        {-1, 5, {{4, 4}, {14, 14}}, 14}, // any value other than 0 counts as set
+    };
+    for (const char* prefix : {"txtCursorTime", "txtWebTime"})
+        for (int k = 1; k <= 4; ++k)
+            controls.setText(prefix + std::to_string(k), std::to_string(10 + k));
+    for (const auto& c : cases) {
+        for (const auto& [k, n] : c.draws)
+            dice.pushFor(k, n);
+        engine.ScheduleCursorMove(c.randomize, c.advanced);
+        EXPECT_EQ(engine.NextCursorTime(), kStart + c.offset) << c.randomize << "," << c.advanced;
+        for (const auto& [k, n] : c.draws)
+            dice.pushFor(k, n);
+        engine.ScheduleSiteChange(c.randomize, c.advanced);
+        EXPECT_EQ(engine.NextWebTime(), kStart + c.offset) << c.randomize << "," << c.advanced;
+        EXPECT_TRUE(dice.scriptEmpty());
+    }
+}
+
+TEST_F(Schedulers, ReadTheBoxAndWriteTheDueTimeBeforeTheirOneYield)
+{
+    controls.setText("txtTimeIntervalWeb", "4");
+    std::int32_t dueSeenInYield = 0;
+    atNextYield = [&] {
+        dueSeenInYield = engine.NextWebTime();
+        controls.setText("txtTimeIntervalWeb", "99"); // an edit made in the yield counts next time
+    };
+    engine.ScheduleSiteChange(0, 0);
+    EXPECT_EQ(windows.yields(), 1);
+    EXPECT_EQ(dueSeenInYield, kStart + 4);
+    EXPECT_EQ(engine.NextWebTime(), kStart + 4);
+}
+
+TEST_F(Schedulers, HonourTheSixteenAndThirtyTwoBitLimits)
+{
+    controls.setText("txtTimeIntervalWeb", "40000");
+    engine.ScheduleSiteChange(0, 0);
+    EXPECT_EQ(engine.NextWebTime(), kStart + 40000);
+    EXPECT_THROW(engine.ScheduleSiteChange(1, 0), Failure);
+
+    controls.setText("txtTimeIntervalWeb", "32767");
+    dice.push(0.99999994f);
+    engine.ScheduleSiteChange(1, 0);
+    EXPECT_EQ(engine.NextWebTime(), kStart + 32767);
+
+    controls.setText("txtTimeIntervalWeb", "0"); // a randomized 0 still gives one second
+    engine.ScheduleSiteChange(1, 0);
+    EXPECT_EQ(engine.NextWebTime(), kStart + 1);
+}
+
+TEST_F(Schedulers, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
+{
+    engine.ScheduleCursorMove(0, 0);
+    const auto due = engine.NextCursorTime();
+    const auto yields = windows.yields();
+    for (const char* text : {"", "abc", "1e12"}) {
+        controls.setText("txtTimeIntervalCursor", text);
+        try {
+            engine.ScheduleCursorMove(0, 0);
+            FAIL() << "no failure for \"" << text << "\"";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.control(), "txtTimeIntervalCursor");
+        }
+        EXPECT_EQ(engine.NextCursorTime(), due);
+    }
+    EXPECT_EQ(windows.yields(), yields);
+}
+
+} // namespace
+} // namespace kestrova
