@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the built program under X, driven as a person would: xdotool moves the
+pointer, clicks and types. A web server on 127.0.0.1 records what the browser asks for and the
+clicks its pages receive.
+
+Usage: kestrova_e2e.py PROGRAM ARTIFACTS_FOLDER SCENARIO
+"""
+import ctypes
+import ctypes.util
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TITLE = "Kestrova  Version 1.0"
+# Where the main window is put, away from the box the pointer jumps in, so that the run's clicks
+# land on the browser and never on the program's own buttons.
+WINDOW_AT = (770, 200)
+# Control centres in the main window, in pixels (twips / 15).
+AT = {
+    "txtTimeIntervalWeb": (76, 92),
+    "chkAdvancedTimingWeb": (330, 94),
+    "cmdAdvancedTimingWeb": (156, 92),
+    "cmdUrlFile": (412, 180),
+    "txtTimeIntervalCursor": (76, 252),
+    "chkAdvancedTimingCursor": (330, 254),
+    "cmdAdvancedTimingCursor": (156, 252),
+    "chkMouseClick": (50, 322),
+    "cmdStart": (96, 472),
+    "cmdStop": (240, 472),
+    "cmdExit": (388, 472),
+}
+DEFAULT_BOX = (100, 100, 700, 500)  # the pointer's box in jump mode: MinX, MinY, MaxX, MaxY
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def wait_for(what, predicate, timeout):
+    """Polls `predicate` until it returns something true; fails naming `what` at the deadline."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failed(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def xdo(*args, check_rc=True):
+    run = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
+    if check_rc and run.returncode != 0:
+        raise Failed(f"xdotool {' '.join(map(str, args))} failed: {run.stderr.strip()}")
+    return run.stdout
+
+
+def pointer():
+    fields = dict(line.split("=", 1) for line in xdo("getmouselocation", "--shell").split())
+    return int(fields["X"]), int(fields["Y"])
+
+
+# ---- the web server -------------------------------------------------------------------------
+
+class Recorder:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.requests = []  # (monotonic time, path)
+
+    def add(self, path):
+        with self.lock:
+            self.requests.append((time.monotonic(), path))
+
+    def pages(self, since=0.0):
+        with self.lock:
+            return [(t, p) for t, p in self.requests if t >= since and not p.startswith("/click")]
+
+    def clicks(self):
+        with self.lock:
+            return [p for _, p in self.requests if p.startswith("/click")]
+
+
+PAGE = """<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">
+<title>Loopback page {n}</title></head>
+<body style="margin:0;height:100vh;background:#dde8ff"><h1>Loopback page {n}</h1>
+<script>
+document.addEventListener('mousedown', e => {{
+  fetch('/click?page={n}&x=' + e.screenX + '&y=' + e.screenY, {{keepalive: true}});
+}});
+</script></body></html>
+"""
+
+
+def start_server(recorder):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            recorder.add(self.path)
+            if self.path.startswith("/page/"):
+                body = PAGE.format(n=self.path.rsplit("/", 1)[-1]).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+            else:
+                body = b""
+                self.send_response(204 if self.path.startswith("/click") else 404)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# ---- processes --------------------------------------------------------------------------------
+
+def descendants(root):
+    """Every living process started, directly or not, by `root`."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if fields[0] == "Z":
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+    found, todo = [], [root]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split(") ")[-1][0] != "Z"
+    except OSError:
+        return False
+
+
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().split(b"\0")[0].decode(errors="replace")
+    except OSError:
+        return ""
+
+
+# ---- the program ------------------------------------------------------------------------------
+
+class Program:
+    def __init__(self, path, artifacts):
+        self.artifacts = artifacts
+        self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.window = wait_for("the main window", lambda: self.find_window(TITLE), 20)
+        xdo("windowmove", "--sync", self.window, *WINDOW_AT)
+        time.sleep(0.3)
+
+    def find_window(self, name):
+        run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name",
+                              f"^{name}$"], capture_output=True, text=True, timeout=10)
+        ids = run.stdout.split()
+        return ids[0] if ids else None
+
+    def click_at(self, x, y):
+        xdo("mousemove", "--sync", x, y)
+        time.sleep(0.1)
+        xdo("mousedown", 1)
+        time.sleep(0.05)
+        xdo("mouseup", 1)
+        time.sleep(0.15)
+
+    def click(self, control):
+        x, y = AT[control]
+        self.click_at(WINDOW_AT[0] + x, WINDOW_AT[1] + y)
+
+    def type_into(self, control, text):
+        self.click(control)
+        xdo("key", "ctrl+a")
+        xdo("type", "--delay", 30, text)
+        time.sleep(0.2)
+
+    def choose_list_file(self, path):
+        self.click("cmdUrlFile")
+        dialog = wait_for("the Open dialog", lambda: [w for w in self.visible_windows() if w != self.window], 10)[0]
+        time.sleep(0.5)
+        xdo("key", "ctrl+a")
+        xdo("type", "--delay", 10, path)
+        xdo("key", "Return")
+        wait_for("the Open dialog to close", lambda: dialog not in self.visible_windows(), 10)
+
+    def visible_windows(self):
+        run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", "."],
+                             capture_output=True, text=True, timeout=10)
+        return run.stdout.split()
+
+    def screenshot(self, window, name):
+        os.makedirs(self.artifacts, exist_ok=True)
+        subprocess.run(["import", "-window", str(window), os.path.join(self.artifacts, name)], check=True, timeout=20)
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def kill(self):
+        if not self.ended():
+            self.process.kill()
+            self.process.wait()
+
+
+def send_window_close(window):
+    """What a window manager's close box does: WM_DELETE_WINDOW to the window."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def list_file(folder, port, count=3):
+    pages = [f"http://127.0.0.1:{port}/page/{n}" for n in range(1, count + 1)]
+    path = os.path.join(folder, "loopback.txt")
+    with open(path, "w") as f:
+        f.write("\n".join(pages) + "\n")
+    return path, {f"/page/{n}" for n in range(1, count + 1)}
+
+
+def set_up_run(program, folder, port):
+    path, listed = list_file(folder, port)
+    program.choose_list_file(path)
+    program.type_into("txtTimeIntervalWeb", "1")
+    program.type_into("txtTimeIntervalCursor", "1")
+    return listed
+
+
+# ---- scenarios --------------------------------------------------------------------------------
+
+def scenario_run_stop_restart_exit(program_path, artifacts, folder):
+    recorder = Recorder()
+    server = start_server(recorder)
+    program = Program(program_path, artifacts)
+    try:
+        listed = set_up_run(program, folder, server.server_address[1])
+        program.click("chkMouseClick")
+
+        start = time.monotonic()
+        program.click("cmdStart")
+        first = wait_for("the first page", lambda: recorder.pages(start), 20)[0][0]
+        print(f"first page {first - start:.2f} s after Start (the browser starts at the first site change)")
+
+        # The run in jump mode: every point the pointer is put on lies in the default box.
+        samples = []
+        until = time.monotonic() + 7
+        while time.monotonic() < until:
+            samples.append(pointer())
+            time.sleep(0.05)
+        moved = [p for p in samples if p != samples[0]]
+        check(len(set(moved)) >= 2, f"the pointer hardly moved during the run: {sorted(set(samples))}")
+        outside = [p for p in moved if not (DEFAULT_BOX[0] <= p[0] <= DEFAULT_BOX[2] and DEFAULT_BOX[1] <= p[1] <= DEFAULT_BOX[3])]
+        check(not outside, f"the pointer left the default box: {outside}")
+        check(recorder.clicks(), "no click of the run reached the page")
+
+        browser = [p for p in descendants(program.process.pid)]
+        check(browser, "no browser or driver process runs")
+        stop = time.monotonic()
+        program.click("cmdStop")
+        time.sleep(3)  # the pass in which Stop came finishes
+        settled = len(recorder.pages())
+        at = pointer()
+        time.sleep(3)
+        check(len(recorder.pages()) == settled, "site changes went on after Stop")
+        check(pointer() == at, "the pointer went on moving after Stop")
+        check(all(alive(p) for p in browser), "Stop closed the browser")
+        print(f"{len(recorder.pages(start))} pages, {len(recorder.clicks())} clicks on them before {stop - start:.1f} s")
+
+        restart = time.monotonic()
+        program.click("cmdStart")
+        again = wait_for("a page of the second run", lambda: recorder.pages(restart), 10)[0][0]
+        check(again - restart <= 2.5, f"the second run's first page came {again - restart:.2f} s after Start")
+        check(set(descendants(program.process.pid)) >= set(browser), "the second run did not reuse the browser")
+
+        paths = {p for _, p in recorder.pages()}
+        check(paths <= listed, f"the browser asked for more than the listed pages: {sorted(paths - listed)}")
+
+        time.sleep(1.5)
+        browser = descendants(program.process.pid)
+        exit_at = time.monotonic()
+        program.click("cmdExit")
+        wait_for("the program to end after Exit", program.ended, 5)
+        print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
+        wait_for("the browser and its driver to end", lambda: not any(alive(p) for p in browser), 5)
+    finally:
+        program.kill()
+        server.shutdown()
+
+
+def scenario_closed_browser(program_path, artifacts, folder):
+    recorder = Recorder()
+    server = start_server(recorder)
+    program = Program(program_path, artifacts)
+    try:
+        set_up_run(program, folder, server.server_address[1])
+        start = time.monotonic()
+        program.click("cmdStart")
+        wait_for("the first page", lambda: recorder.pages(start), 20)
+        processes = descendants(program.process.pid)
+        browser_windows = set()
+        for pid in processes:
+            if "chrom" in os.path.basename(command_of(pid)):
+                run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
+                                     capture_output=True, text=True, timeout=10)
+                browser_windows.update(run.stdout.split())
+        check(browser_windows, "the browser shows no window")
+        for window in browser_windows:
+            send_window_close(window)
+
+        message = wait_for("the failure message", lambda: program.find_window(".*Turned Off"), 15)
+        name = xdo("getwindowname", message).strip()
+        check(name.endswith("Turned Off"), f"the message's title is {name!r}")
+        time.sleep(0.3)
+        program.screenshot(message, "failure-message.png")
+        check(not program.ended(), "the program ended before the message was closed")
+        xdo("mousemove", "--sync", 5, 5)
+        xdo("windowfocus", message, check_rc=False)
+        xdo("key", "Return")
+        wait_for("the program to end after OK", program.ended, 5)
+        wait_for("the driver to end", lambda: not any(alive(p) for p in processes), 5)
+    finally:
+        program.kill()
+        server.shutdown()
+
+
+def scenario_screenshots(program_path, artifacts, folder):
+    program = Program(program_path, artifacts)
+    try:
+        program.screenshot(program.window, "main-window.png")
+        for check_box, button, title, shot in (
+                ("chkAdvancedTimingWeb", "cmdAdvancedTimingWeb", "Advanced Timing For WebSites", "advanced-timing-web.png"),
+                ("chkAdvancedTimingCursor", "cmdAdvancedTimingCursor", "Advanced Timing For Cursor Moves",
+                 "advanced-timing-cursor.png")):
+            program.click(check_box)
+            program.click(button)
+            window = wait_for(title, lambda: program.find_window(title), 10)
+            time.sleep(0.3)
+            program.screenshot(window, shot)
+        program.screenshot(program.window, "main-window-advanced.png")
+        program.click("cmdExit")
+        wait_for("the program to end after Exit", program.ended, 5)
+    finally:
+        program.kill()
+
+
+SCENARIOS = {
+    "run_stop_restart_exit": scenario_run_stop_restart_exit,
+    "closed_browser": scenario_closed_browser,
+    "screenshots": scenario_screenshots,
+}
+
+
+def main():
+    program, artifacts, scenario = sys.argv[1:4]
+    with tempfile.TemporaryDirectory(prefix="kestrova-e2e-") as folder:
+        try:
+            SCENARIOS[scenario](program, artifacts, folder)
+        except Failed as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
