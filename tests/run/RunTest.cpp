@@ -7,7 +7,15 @@
 namespace kestrova {
 namespace {
 
-using BrowsingRun = test::EngineFixture;
+struct BrowsingRun : test::EngineFixture {
+    // A one-minute run whose clock stands still but for one jump past the end, in the pause of
+    // the first pass: the second pass finds everything due at once.
+    void jumpPastTheEndDuringTheFirstPause()
+    {
+        yieldsPerSecond = 1'000'000'000;
+        windows.at(3, [this] { clock.advance(61); });
+    }
+};
 using test::EngineFixture;
 
 TEST_F(BrowsingRun, FirstSiteChangeComesOneToTwoAndFirstCursorMoveThreeToFourSecondsAfterStart)
@@ -29,9 +37,7 @@ TEST_F(BrowsingRun, ShowsTheListsFirstAddressAtStartAndEachVisitedOneAfter)
 {
     std::vector<std::string> shown;
     controls.onChange["txtCurrentWebSite"] = [&] { shown.push_back(controls.text("txtCurrentWebSite")); };
-    controls.setText("txtBrowsingMinutes", "0.1"); // rounds to 0: the run ends at once
-    yieldsPerSecond = 10'000'000;                  // and the clock stands still until the test moves it
-    atNextYield = [&] { clock.advance(3); };
+    jumpPastTheEndDuringTheFirstPause();
     engine.Start();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.front(), engine.Sites().UrlList(0));
@@ -53,11 +59,9 @@ TEST_F(BrowsingRun, OfZeroSecondsEndsAtTheFirstPassAfterTheSecondChanges)
 
 TEST_F(BrowsingRun, EndingInAPassWithADueSiteChangeStillMakesIt)
 {
-    // A run of 0 seconds whose first pass comes two seconds late: the site change is due in the
-    // same pass in which the run ends. It is made, and the buttons flip only after it.
-    controls.setText("txtBrowsingMinutes", "0.4");
-    yieldsPerSecond = 10'000'000;
-    atNextYield = [&] { clock.advance(2); };
+    // The site change falls due in the same pass in which the run ends. It is made, and the
+    // buttons flip only after it.
+    jumpPastTheEndDuringTheFirstPause();
     bool runningAtSiteChange = false;
     controls.onChange["txtCurrentWebSite"] = [&] {
         if (browser.created())
