@@ -190,6 +190,9 @@ class Program:
         time.sleep(0.15)
 
     def click(self, control):
+        # The browser's window may have come up over the program's: bring the program's up first,
+        # as a person would.
+        xdo("windowraise", self.window)
         x, y = AT[control]
         self.click_at(WINDOW_AT[0] + x, WINDOW_AT[1] + y)
 
@@ -261,8 +264,8 @@ def send_window_close(window):
 def list_file(folder, port, count=3):
     pages = [f"http://127.0.0.1:{port}/page/{n}" for n in range(1, count + 1)]
     path = os.path.join(folder, "loopback.txt")
-    with open(path, "w") as f:
-        f.write("\n".join(pages) + "\n")
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(pages) + "\r\n")
     return path, {f"/page/{n}" for n in range(1, count + 1)}
 
 
