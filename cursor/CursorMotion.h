@@ -15,7 +15,9 @@ public:
     CursorMotion(EventTiming& timing, Pointer& pointer);
 
     // Check values are read as the boxes hold them (only 1 counts as set). Throws Failure naming
-    // txtConfineCursorMoves before the pointer moves when the confinement text cannot be used.
+    // txtConfineCursorMoves before the pointer moves when the confinement text cannot be used, and
+    // Failure before the pointer moves when a path point would leave signed 16 bits (naming the box
+    // too when confinement is on).
     void MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
                     std::int16_t clicksDuringMove);
 
