@@ -23,7 +23,7 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
 {
     const Shipped documents[] = {
         {"q1.hlp", "Web Sites", {"501", "CR LF", "chromium-driver", "geckodriver", "chromedriver"}},
-        {"q2.hlp", "Cursor Moves", {"800 x 600", "10", "300", "Unchecked: jump", "Checked: path"}},
+        {"q2.hlp", "Cursor Moves", {"800 × 600", "10", "300", "Unchecked: jump", "Checked: path"}},
         {"q3.hlp", "General Settings", {"Chromium Turned Off", "60", "Start", "Stop", "Exit"}},
         {"Descrip.hlp", "Kestrova", {"MIT", "free software", "repository"}},
     };
