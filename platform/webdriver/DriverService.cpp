@@ -58,7 +58,8 @@ public:
             ProcessGroup::Options options;
             options.argv = {choice.driverPath};
             if (choice.family == BrowserFamily::Chromium)
-                options.argv.insert(options.argv.end(), {"--port=" + std::to_string(port), "--allowed-ips=127.0.0.1"});
+                // Without an allow-list chromedriver listens on the loopback addresses alone.
+                options.argv.push_back("--port=" + std::to_string(port));
             else
                 options.argv.insert(options.argv.end(), {"--port", std::to_string(port), "--host", "127.0.0.1"});
             // Chromium keeps its crash reports beside the user's own profile unless told otherwise.

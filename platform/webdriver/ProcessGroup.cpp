@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <fcntl.h>
@@ -85,6 +88,30 @@ private:
     sigset_t m_old;
 };
 
+// Whether a member of the group still runs. A member that has ended but waits to be reaped by
+// its new parent (the system's init, once the leader is gone) does not count: it holds nothing.
+bool GroupHasLiveMembers(pid_t group)
+{
+    if (::kill(-group, 0) < 0 && errno == ESRCH)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat))
+            continue;
+        const auto close = stat.rfind(')');
+        char state = 0;
+        long parent = 0;
+        long pgrp = 0;
+        if (close != std::string::npos
+            && std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &pgrp) == 3 && pgrp == group
+            && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ProcessGroup::ProcessGroup(const Options& options)
@@ -149,7 +176,7 @@ void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
     // The group is gone once the leader is reaped and no member is left to signal.
     WaitUntil(grace, std::chrono::milliseconds(20), [this] {
         running();
-        return m_reaped && ::kill(-m_pid, 0) < 0 && errno == ESRCH;
+        return m_reaped && !GroupHasLiveMembers(m_pid);
     });
     ::kill(-m_pid, SIGKILL);
     if (!m_reaped) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,7 +174,7 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
         GTEST_SKIP() << "needs an X display in DISPLAY";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
+        ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -186,13 +187,20 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
                 ::_exit(3);
             }
             const pid_t group = browser.processGroup();
-            [[maybe_unused]] const auto written = ::write(pipeFds[1], &group, sizeof group);
+            const std::string folder = browser.folder().string();
+            [[maybe_unused]] const auto a = ::write(pipeFds[1], &group, sizeof group);
+            [[maybe_unused]] const auto b = ::write(pipeFds[1], folder.data(), folder.size());
+            ::close(pipeFds[1]);
             while (true)
                 ::pause();
         }
         ::close(pipeFds[1]);
         pid_t group = -1;
         const auto got = ::read(pipeFds[0], &group, sizeof group);
+        std::string folder;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            folder.append(buffer, static_cast<std::size_t>(n));
         ::close(pipeFds[0]);
         ASSERT_EQ(got, static_cast<ssize_t>(sizeof group)) << "the browser did not start";
         ASSERT_EQ(::kill(-group, 0), 0);
@@ -201,6 +209,9 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-        EXPECT_TRUE(NothingLeft(group, {})) << signal << ::testing::PrintToString(Leftovers(group, {}));
+        EXPECT_TRUE(NothingLeft(group, folder)) << signal << ::testing::PrintToString(Leftovers(group, folder));
+        // A signal handler cannot remove a folder safely, so the profile stays in the temporary folder.
+        ASSERT_EQ(folder.find("kestrova-browser-"), folder.rfind('/') + 1);
+        std::filesystem::remove_all(folder);
     }
 }
