@@ -18,6 +18,8 @@ QtWindowServices::QtWindowServices()
 
 void QtWindowServices::yield()
 {
+    if (m_pace.coast())
+        return;
     switch (m_pace.count(YieldPace::Clock::now())) {
     case YieldPace::Step::Return:
         return;
