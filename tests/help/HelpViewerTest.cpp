@@ -131,11 +131,20 @@ TEST_F(HelpViewerTest, AMissingDocumentIsNamedWithItsFolderUnderTheButtonsCaptio
     EXPECT_EQ(viewer.box()->toPlainText(),
               QString("The help document \"q3.hlp\" was not found in the folder \"%1\".").arg(m_folder.path()));
 
-    // A folder where a document should be cannot be read as one.
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir("Descrip.hlp"));
-    viewer.open("Descrip.hlp", "WebSites Help");
-    EXPECT_TRUE(viewer.box()->toPlainText().contains("\"Descrip.hlp\""));
-    EXPECT_TRUE(viewer.box()->toPlainText().contains("could not be read"));
+
+    // What lies under a document's name but cannot be shown as one is named too, and nothing blocks.
+    const QDir folder(m_folder.path());
+    ASSERT_TRUE(folder.mkdir("Descrip.hlp"));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero.hlp")));
+    writeFile(folder.filePath("big.hlp"), QByteArray(16 * 1024 * 1024 + 1, 'x'));
+    const std::pair<const char*, const char*> unreadable[] = {
+        {"Descrip.hlp", "could not be read"}, {"zero.hlp", "could not be read"}, {"big.hlp", "is too large to show"}};
+    for (const auto& [name, reason] : unreadable) {
+        viewer.open(name, "WebSites Help");
+        EXPECT_EQ(viewer.box()->toPlainText(),
+                  QString("The help document \"%1\" in the folder \"%2\" %3.").arg(name, m_folder.path(), reason));
+        EXPECT_EQ(viewer.window()->windowTitle(), "WebSites Help");
+    }
 }
 
 TEST_F(HelpViewerTest, TheCloseBoxUnloadsTheWindowAndTheNextOpenLoadsItAfresh)

@@ -73,20 +73,21 @@ void HelpViewer::unload()
 void HelpViewer::showDocument(QTextBrowser& box, const QString& fileName) const
 {
     const QString folder = QDir::toNativeSeparators(m_folder);
-    QFile file(QDir(m_folder).filePath(fileName));
+    const QFileInfo info(QDir(m_folder).filePath(fileName));
+    QFile file(info.filePath());
     QString problem;
-    if (!QFileInfo::exists(file.fileName()))
-        problem = QStringLiteral("The help document \"%1\" was not found in the folder \"%2\".");
-    else if (file.size() > maxDocumentBytes)
-        problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" is too large to show.");
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
-
     QByteArray bytes;
-    if (problem.isEmpty()) {
-        bytes = file.readAll();
+    if (!info.exists()) {
+        problem = QStringLiteral("The help document \"%1\" was not found in the folder \"%2\".");
+    } else if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        // Only a regular file is read: a device or a pipe under a document's name could block or never end.
+        problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
+    } else {
+        bytes = file.read(maxDocumentBytes + 1);
         if (file.error() != QFileDevice::NoError)
             problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
+        else if (bytes.size() > maxDocumentBytes)
+            problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" is too large to show.");
     }
     if (!problem.isEmpty()) {
         box.setPlainText(problem.arg(fileName, folder));
