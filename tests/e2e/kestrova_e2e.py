@@ -330,7 +330,8 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         browser = descendants(program.process.pid)
         exit_at = time.monotonic()
         program.click("cmdExit")
-        wait_for("the program to end after Exit", program.ended, 5)
+        # Exit asks the browser to quit over WebDriver first, which a busy machine can make slow.
+        wait_for("the program to end after Exit", program.ended, 15)
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
         wait_for("the browser and its driver to end", lambda: not any(alive(p) for p in browser), 5)
     finally:
