@@ -195,6 +195,15 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
                 ::pause();
         }
         ::close(pipeFds[1]);
+        // Should a check below stop the test early, the child still ends by the signal under test.
+        struct EndChild {
+            pid_t pid;
+            ~EndChild()
+            {
+                if (pid > 0 && ::kill(pid, SIGTERM) == 0)
+                    ::waitpid(pid, nullptr, 0);
+            }
+        } endChild{child};
         pid_t group = -1;
         const auto got = ::read(pipeFds[0], &group, sizeof group);
         std::string folder;
@@ -208,6 +217,7 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
         ::kill(child, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        endChild.pid = -1;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_TRUE(NothingLeft(group, folder)) << signal << ::testing::PrintToString(Leftovers(group, folder));
         // A signal handler cannot remove a folder safely, so the profile stays in the temporary folder.
