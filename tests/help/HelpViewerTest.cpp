@@ -136,7 +136,7 @@ TEST_F(HelpViewerTest, AMissingDocumentIsNamedWithItsFolderUnderTheButtonsCaptio
     const QDir folder(m_folder.path());
     ASSERT_TRUE(folder.mkdir("Descrip.hlp"));
     ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero.hlp")));
-    writeFile(folder.filePath("big.hlp"), QByteArray(16 * 1024 * 1024 + 1, 'x'));
+    writeFile(folder.filePath("big.hlp"), QByteArray(4 * 1024 * 1024 + 1, 'x'));
     const std::pair<const char*, const char*> unreadable[] = {
         {"Descrip.hlp", "could not be read"}, {"zero.hlp", "could not be read"}, {"big.hlp", "is too large to show"}};
     for (const auto& [name, reason] : unreadable) {

@@ -11,8 +11,9 @@
 namespace kestrova {
 namespace {
 
-// The shipped documents are a few kilobytes; a file this large is not a help document.
-constexpr qint64 maxDocumentBytes = 16 * 1024 * 1024;
+// The shipped documents are a few kilobytes; a file this large is not a help document, and reading
+// it could hold the window for many seconds.
+constexpr qint64 maxDocumentBytes = 4 * 1024 * 1024;
 
 } // namespace
 

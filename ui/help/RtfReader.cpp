@@ -27,6 +27,9 @@ constexpr std::size_t maxKeptDepth = 200;
 constexpr std::size_t maxWordLength = 32;
 constexpr std::int32_t maxParameter = 1'000'000'000;
 constexpr int maxListLevel = 8;
+// Qt renumbers a whole list at every item added, so a list that grows without end costs time by
+// the square of its length. Real lists are short; a longer run of items goes on in a new list.
+constexpr int maxListItems = 256;
 constexpr double twipsPerPixel = 15.0;
 
 enum class Destination { Text, Skip, FontTable, ColorTable, FieldInstruction, ListMarker, ListNumbering };
@@ -193,6 +196,7 @@ private:
     std::array<QTextList*, maxListLevel + 1> m_lists{};
     std::array<ListKind, maxListLevel + 1> m_listKinds{};
     std::array<int, maxListLevel + 1> m_listIds{};
+    std::array<int, maxListLevel + 1> m_listItems{};
 };
 
 void Reader::read(std::string_view input)
@@ -702,8 +706,10 @@ void Reader::finishBlock()
         for (int deeper = level + 1; deeper <= maxListLevel; ++deeper)
             m_lists[deeper] = nullptr;
         QTextList*& list = m_lists[level];
-        if (list != nullptr && m_listKinds[level] == kind && m_listIds[level] == para.listId) {
+        if (list != nullptr && m_listKinds[level] == kind && m_listIds[level] == para.listId
+            && m_listItems[level] < maxListItems) {
             list->add(m_cursor.block());
+            ++m_listItems[level];
         } else {
             QTextListFormat listFormat;
             listFormat.setStyle(styleOf(kind));
@@ -711,6 +717,7 @@ void Reader::finishBlock()
             list = m_cursor.createList(listFormat);
             m_listKinds[level] = kind;
             m_listIds[level] = para.listId;
+            m_listItems[level] = 1;
         }
     }
     m_markerSeen = false;
@@ -746,8 +753,16 @@ void readRichText(const QByteArray& bytes, QTextDocument& document)
         document.setPlainText(plainText(bytes));
         return;
     }
+    // A shown document is not edited, so it keeps no undo steps; and one edit block makes the
+    // document take in the whole text at once instead of redoing its work after every insert.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     Reader reader(document);
     reader.read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 } // namespace kestrova
