@@ -57,6 +57,14 @@ def wait_for(what, predicate, timeout):
         time.sleep(0.05)
 
 
+def wait_for_quietly(predicate, timeout):
+    """Like wait_for, but gives False at the deadline instead of failing."""
+    try:
+        return wait_for("", predicate, timeout)
+    except Failed:
+        return False
+
+
 def xdo(*args, check_rc=True):
     run = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
     if check_rc and run.returncode != 0:
@@ -182,12 +190,10 @@ class Program:
         return ids[0] if ids else None
 
     def click_at(self, x, y):
-        xdo("mousemove", "--sync", x, y)
-        time.sleep(0.1)
-        xdo("mousedown", 1)
-        time.sleep(0.05)
-        xdo("mouseup", 1)
-        time.sleep(0.15)
+        # One xdotool call for the move, the press and the release: during a run the program moves
+        # the pointer itself, and a jump between them would take the click elsewhere.
+        xdo("mousemove", "--sync", x, y, "click", 1)
+        time.sleep(0.25)
 
     def click(self, control):
         # The browser's window may have come up over the program's: bring the program's up first,
@@ -224,9 +230,15 @@ class Program:
         return self.process.poll() is not None
 
     def kill(self):
+        # SIGTERM first: the program ends its driver and browser on it, so a failed scenario leaves
+        # no browser window behind for the next test on this display.
         if not self.ended():
-            self.process.kill()
-            self.process.wait()
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 def send_window_close(window):
@@ -307,11 +319,16 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         browser = [p for p in descendants(program.process.pid)]
         check(browser, "no browser or driver process runs")
         stop = time.monotonic()
-        program.click("cmdStop")
-        time.sleep(3)  # the pass in which Stop came finishes
-        settled = len(recorder.pages())
-        at = pointer()
-        time.sleep(3)
+        # The program moves the pointer while the run goes on; a click that a cursor move got in
+        # the way of is tried again, as a person would.
+        for attempt in range(3):
+            program.click("cmdStop")
+            time.sleep(3)  # the pass in which Stop came finishes
+            settled = len(recorder.pages())
+            at = pointer()
+            time.sleep(3)
+            if len(recorder.pages()) == settled and pointer() == at:
+                break
         check(len(recorder.pages()) == settled, "site changes went on after Stop")
         check(pointer() == at, "the pointer went on moving after Stop")
         check(all(alive(p) for p in browser), "Stop closed the browser")
@@ -330,6 +347,8 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         browser = descendants(program.process.pid)
         exit_at = time.monotonic()
         program.click("cmdExit")
+        if not wait_for_quietly(program.ended, 15) and not program.ended():
+            program.click("cmdExit")  # a cursor move got in the way of the click
         # Exit asks the browser to quit over WebDriver first, which a busy machine can make slow.
         wait_for("the program to end after Exit", program.ended, 15)
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
@@ -359,7 +378,8 @@ def scenario_closed_browser(program_path, artifacts, folder):
         for window in browser_windows:
             send_window_close(window)
 
-        message = wait_for("the failure message", lambda: program.find_window(".*Turned Off"), 15)
+        # A request to a browser that is going away can take up to its 15-second timeout to fail.
+        message = wait_for("the failure message", lambda: program.find_window(".*Turned Off"), 40)
         name = xdo("getwindowname", message).strip()
         check(name.endswith("Turned Off"), f"the message's title is {name!r}")
         time.sleep(0.3)
