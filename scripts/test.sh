@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds Kestrova twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test in both builds under one X display.
+# every test of each build on a fresh virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 source scripts/xdisplay.sh
-kestrova_ensure_display
-trap '[ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null || true' EXIT
+# The tests move the pointer and open windows: they get a virtual display of their own, a fresh
+# one for each build, never the desktop's.
+stop_display() {
+  if [ -n "${KESTROVA_XVFB_PID:-}" ]; then
+    kill "$KESTROVA_XVFB_PID" 2>/dev/null || true
+    wait "$KESTROVA_XVFB_PID" 2>/dev/null || true
+    KESTROVA_XVFB_PID=""
+  fi
+}
+trap stop_display EXIT
 
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
@@ -19,6 +27,9 @@ for variant in plain sanitize; do
   cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $variant tests"
+  stop_display
+  unset DISPLAY
+  kestrova_ensure_display
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
 done
