@@ -178,8 +178,15 @@ def command_of(pid):
 class Program:
     def __init__(self, path, artifacts):
         self.artifacts = artifacts
-        self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = wait_for("the main window", lambda: self.find_window(TITLE), 20)
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=self.errors)
+        try:
+            self.window = wait_for("the main window", lambda: self.find_window(TITLE), 20)
+        except Failed as failure:
+            self.errors.seek(0)
+            said = self.errors.read().decode(errors="replace")[-2000:]
+            raise Failed(f"{failure}; program {'ended with ' + str(self.process.returncode) if self.ended() else 'still runs'}; "
+                         f"it said: {said}") from None
         xdo("windowmove", "--sync", self.window, *WINDOW_AT)
         time.sleep(0.3)
 
