@@ -9,7 +9,9 @@ kestrova_ensure_display() {
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: without it the server resets whenever its last client leaves, and a program that
+  # connects just then is refused.
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   KESTROVA_XVFB_PID=$!
   export DISPLAY=":$n"
   local deadline=$((SECONDS + 20))

@@ -89,6 +89,10 @@ protected:
             GTEST_SKIP() << "needs an X display in DISPLAY";
         ASSERT_NO_THROW(browser.ensureAvailable());
         ASSERT_EQ(browser.name(), "Chromium") << "the tests drive Chromium with chromium-driver";
+        // The tests count the browser windows on the display: one that an earlier test's browser
+        // is still taking down would be counted as this test's.
+        ASSERT_TRUE(WaitUntil(20s, 100ms, [] { return test::TopLevelWindows("Chromium").empty(); }))
+            << "a browser window of an earlier test is still on the display";
         std::ofstream(listFile, std::ios::binary)
             << server.url("/page1") << "\r\n" << server.url("/page2") << "\r\n" << server.url("/page3") << "\r\n";
         ASSERT_EQ(sites.LoadUrlFile(listFile.string()), 0);
