@@ -33,7 +33,6 @@ public:
     std::int32_t NextCursorTime() const { return m_nextCursorTime; }
     std::int32_t NextWebTime() const { return m_nextWebTime; }
     const SiteList& Sites() const { return m_sites; }
-    EventTiming& Timing() { return m_timing; }
 
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
