@@ -137,8 +137,6 @@ std::int32_t Engine::endOfRun()
 
 void Engine::pass(std::int32_t endTime)
 {
-    Controls& controls = m_platform.controls;
-
     if (m_timing.TimeStamp("0") > m_nextCursorTime)
         cursorMove();
     if (m_timing.TimeStamp("0") > m_nextWebTime)
@@ -146,11 +144,8 @@ void Engine::pass(std::int32_t endTime)
     if (m_appActive == kClear)
         m_platform.windows.endProgram();
     m_timing.Yield();
-    if (m_timing.TimeStamp("0") > endTime) {
-        controls.setEnabled(control::Start, true);
-        controls.setEnabled(control::Stop, false);
-        m_surfActive = kClear;
-    }
+    if (m_timing.TimeStamp("0") > endTime)
+        restoreIdle();
     m_timing.PauseLoop(300);
 }
 
@@ -191,11 +186,10 @@ void Engine::skipped(const Failure& failure)
     }
     // Not a setting: the pointer itself failed. The run cannot go on without it.
     m_platform.windows.messageBox(std::string("The run stopped: ") + failure.what(), kTitle);
-    m_platform.controls.setEnabled(control::Start, true);
-    m_platform.controls.setEnabled(control::Stop, false);
-    m_surfActive = kClear;
+    restoreIdle();
 }
 
+// Start enabled, Stop disabled, SurfActive clear: the run's loop ends at its next test.
 void Engine::restoreIdle()
 {
     m_platform.controls.setEnabled(control::Start, true);
@@ -207,9 +201,7 @@ void Engine::Stop()
 {
     try {
         m_timing.Yield();
-        m_platform.controls.setEnabled(control::Start, true);
-        m_platform.controls.setEnabled(control::Stop, false);
-        m_surfActive = kClear;
+        restoreIdle();
         m_timing.Yield();
     } catch (const std::exception&) {
         bestEffort([this] { closeSecondaryWindows(); });

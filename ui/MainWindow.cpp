@@ -158,7 +158,7 @@ void MainWindow::build()
     // Loaded hidden at start-up, first the cursor window, then the web window.
     m_advancedCursor = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Cursor);
     m_advancedWeb = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Web);
-    m_help = MakeHelpOpener(m_services, QtWindowServices::programFolder());
+    m_help = std::make_unique<HelpViewer>(m_services, QtWindowServices::programFolder());
     m_controls = std::make_unique<WindowControls>(
         QList<QWidget*>{this, m_advancedWeb.get(), m_advancedCursor.get()},
         [this] { return m_urlFileName.toStdString(); },

@@ -1,7 +1,7 @@
 #pragma once
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
 // site and carries the buttons of a run; Start, Stop and Exit are handed on as signals.
-#include "HelpOpener.h"
+#include "ui/help/HelpViewer.h"
 
 #include <QString>
 #include <QWidget>
@@ -58,7 +58,7 @@ private:
     QString m_urlFileName;
     std::unique_ptr<AdvancedTimingWindow> m_advancedCursor;
     std::unique_ptr<AdvancedTimingWindow> m_advancedWeb;
-    std::unique_ptr<HelpOpener> m_help;
+    std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
 };
