@@ -3,7 +3,7 @@
 // by the confinement percentage), reached by a jump with an optional click or along a sagging
 // path with a click every 20 steps.
 #include "platform/Pointer.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 
 #include <cstdint>
 #include <string_view>

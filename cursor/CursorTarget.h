@@ -2,7 +2,7 @@
 // The random target of a cursor move: a point drawn in one of four quadrants around the area's
 // centre, pulled in from the edges and kept in the allowed box.
 #include "CursorArea.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // of the program (run flags, due times, the site list, the browser).
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 #include "sites/BrowserDriver.h"
 #include "sites/SiteList.h"
 

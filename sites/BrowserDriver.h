@@ -2,7 +2,7 @@
 // Sends the browser to a new address at every site change; a failing browser ends the program.
 #include "platform/Browser.h"
 #include "platform/WindowServices.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 #include "sites/SiteList.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The list of web addresses a run draws from: the built-in list or the lines of a list file.
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "platform/SystemDice.h"
 #include "platform/qt/QtWindowServices.h"
 #include "platform/x11/X11Pointer.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 
 #include <QApplication>
 #include <QPushButton>

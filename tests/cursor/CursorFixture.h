@@ -1,6 +1,6 @@
 #pragma once
 #include "cursor/CursorMotion.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeDice.h"
 #include "tests/fakes/FakeWindowServices.h"

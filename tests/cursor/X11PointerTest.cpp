@@ -1,7 +1,7 @@
 #include "cursor/CursorMotion.h"
 #include "platform/Failure.h"
 #include "platform/x11/X11Pointer.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 #include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeDice.h"
 #include "tests/fakes/FakeWindowServices.h"

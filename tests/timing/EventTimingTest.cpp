@@ -3,7 +3,7 @@
 #include "fakes/FakeWindowServices.h"
 #include "platform/Failure.h"
 #include "platform/SystemDice.h"
-#include "run/timing/EventTiming.h"
+#include "timing/EventTiming.h"
 
 #include <gtest/gtest.h>
 
