@@ -21,6 +21,8 @@ std::int32_t SiteList::LoadUrlFile(const std::string& path)
         return 0;
     // Everything is read and split before the list changes, so a failure leaves it as it was.
     auto file = SplitUrlFile(ReadUrlFile(path), m_urlList.size());
+    if (file.lines.empty())
+        throw Failure("The list file \"" + path + "\" holds no addresses: it is empty.");
     for (auto& entry : m_urlList)
         entry.clear();
     for (std::size_t i = 0; i < file.lines.size(); ++i)

@@ -19,7 +19,8 @@ public:
 
     // With an empty path, nothing. Otherwise the whole list becomes the file's lines (at most
     // 501). Returns how many lines beyond the capacity were left out. Throws Failure naming the
-    // file and the reason when it cannot be read; the list is then left as it was.
+    // file and the reason when it cannot be read or has no lines at all; the list is then left as
+    // it was.
     std::int32_t LoadUrlFile(const std::string& path);
 
     // One entry of 0 to UrlLast, each equally likely. Throws Failure when the list is empty.

@@ -97,15 +97,15 @@ UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
     UrlFileLines result;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const auto cr = bytes.find('\r', pos);
+        const auto end = bytes.find_first_of("\r\n", pos);
         std::string_view line;
-        if (cr == std::string_view::npos) {
+        if (end == std::string_view::npos) {
             line = bytes.substr(pos);
             pos = bytes.size();
         } else {
-            line = bytes.substr(pos, cr - pos);
-            pos = cr + 1;
-            if (pos < bytes.size() && bytes[pos] == '\n')
+            line = bytes.substr(pos, end - pos);
+            pos = end + 1;
+            if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
                 ++pos;
         }
         if (result.lines.size() < keep)

@@ -13,7 +13,7 @@ struct UrlFileLines {
     std::int32_t leftOut = 0;       // lines beyond `keep`
 };
 
-// A line ends at CR LF or at a CR alone; a LF alone is part of the line. Only spaces are trimmed.
+// A line ends at CR LF, at a CR alone or at a LF alone. Only spaces are trimmed.
 // Blank lines stay; a line end at the very end adds no entry. Bytes that are not valid UTF-8 make
 // the whole file read as Latin-1, one character per byte.
 UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep);

@@ -265,14 +265,20 @@ TEST_F(BrowsingRun, DoesNotBeginWithoutAPointerOrABrowser)
     EXPECT_TRUE(idle());
 }
 
-TEST_F(BrowsingRun, DoesNotBeginWithAListFileThatCannotBeRead)
+TEST_F(BrowsingRun, DoesNotBeginWithAListFileThatCannotBeReadOrIsEmpty)
 {
-    controls.setText("UrlFileName", "no-such-folder/list.txt");
-    engine.Start();
-    ASSERT_EQ(windows.messages.size(), 1u);
-    EXPECT_NE(windows.messages[0].text.find("no-such-folder/list.txt"), std::string::npos);
-    EXPECT_TRUE(idle());
-    EXPECT_TRUE(browser.calls.empty());
+    const auto empty = std::filesystem::temp_directory_path() / "kestrova-run-test-empty-list.txt";
+    std::ofstream(empty, std::ios::binary).flush();
+    for (const std::string& path : {std::string("no-such-folder/list.txt"), empty.string()}) {
+        controls.setText("UrlFileName", path);
+        windows.messages.clear();
+        engine.Start();
+        ASSERT_EQ(windows.messages.size(), 1u);
+        EXPECT_NE(windows.messages[0].text.find(path), std::string::npos) << windows.messages[0].text;
+        EXPECT_TRUE(idle());
+        EXPECT_TRUE(browser.calls.empty());
+    }
+    std::filesystem::remove(empty);
 }
 
 TEST_F(BrowsingRun, SaysHowManyLinesOfALongListFileWereLeftOutAndGoesOn)

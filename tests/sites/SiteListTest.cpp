@@ -119,13 +119,23 @@ TEST_F(SiteListTest, ALongFileKeepsFiveHundredOneLinesAndSaysHowManyWereLeftOut)
     EXPECT_EQ(sites.UrlList(500), "http://500.example/");
 }
 
-TEST_F(SiteListTest, AnUnreadableFileLeavesTheListAsItWas)
+TEST_F(SiteListTest, AnUnreadableOrEmptyFileLeavesTheListAsItWas)
 {
     sites.LoadDefaultUrls();
     const std::string first = sites.UrlList(0);
-    EXPECT_THROW(sites.LoadUrlFile("/nonexistent/kestrova/list.txt"), Failure);
-    EXPECT_EQ(sites.UrlLast(), 40);
-    EXPECT_EQ(sites.UrlList(0), first);
+    const std::string empty = listFile("");
+    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/nonexistent/kestrova/list.txt", "no such file"},
+                                       {empty, "holds no addresses"}}) {
+        try {
+            sites.LoadUrlFile(path);
+            ADD_FAILURE() << path << " was loaded";
+        } catch (const Failure& f) {
+            EXPECT_NE(std::string(f.what()).find("\"" + path + "\""), std::string::npos) << f.what();
+            EXPECT_NE(std::string(f.what()).find(reason), std::string::npos) << f.what();
+        }
+        EXPECT_EQ(sites.UrlLast(), 40);
+        EXPECT_EQ(sites.UrlList(0), first);
+    }
 
     EXPECT_EQ(sites.LoadUrlFile(""), 0);
     EXPECT_EQ(sites.UrlLast(), 40);
@@ -133,9 +143,5 @@ TEST_F(SiteListTest, AnUnreadableFileLeavesTheListAsItWas)
 
 TEST_F(SiteListTest, AnEmptyListCannotBeDrawnFrom)
 {
-    EXPECT_THROW(sites.PickUrl(), Failure);
-    sites.LoadDefaultUrls();
-    sites.LoadUrlFile(listFile(""));
-    EXPECT_EQ(sites.UrlLast(), -1);
     EXPECT_THROW(sites.PickUrl(), Failure);
 }
