@@ -17,7 +17,17 @@ namespace {
 constexpr std::int16_t kStepPause = 2;
 constexpr std::int16_t kClickEvery = 20;
 
-std::string pointText(CursorPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+// Appended in place: GCC 12 at -O3 takes `"(" + std::to_string(...)` for an overlapping copy
+// and warns (-Wrestrict) about a copy that cannot happen.
+std::string pointText(CursorPoint p)
+{
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ')';
+    return text;
+}
 
 // A confined area is the user's choice, so its failures name the box that holds it.
 [[noreturn]] void failMove(const std::string& why, std::int16_t confine, std::string_view confineText)

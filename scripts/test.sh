@@ -24,7 +24,7 @@ for variant in plain sanitize; do
   sanitize=OFF
   [ "$variant" = sanitize ] && sanitize=ON
   echo "== $variant build"
-  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DKESTROVA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $variant tests"
   stop_display
