@@ -1,10 +1,20 @@
 #pragma once
+#include "Failure.h"
+
 #include <string>
 
 namespace kestrova {
 
-// The one web browser that a run drives. Every call throws Failure when it fails; once the
-// user has closed the browser window, every later call fails.
+// The browser cannot be used any more: it could not be started, the user closed it, or it no
+// longer answers (its session, its driver or its own process is gone). Any other Failure of a
+// call is a failure of that one call.
+class BrowserGone : public Failure {
+public:
+    using Failure::Failure;
+};
+
+// The one web browser that a run drives. Every call throws Failure when it fails, BrowserGone
+// once the browser cannot be used any more.
 class Browser {
 public:
     virtual ~Browser() = default;

@@ -19,6 +19,8 @@ public:
     virtual void closeWindow(SecondaryWindow window) = 0;
     // Neither minimized nor maximized afterwards.
     virtual void restoreMainWindow() = 0;
+    // One line on the program's standard error: something worth knowing that needs no window.
+    virtual void report(std::string_view line) = 0;
 };
 
 } // namespace kestrova

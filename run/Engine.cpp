@@ -175,7 +175,8 @@ void Engine::siteChange()
         skipped(failure);
         return;
     }
-    controls.setText(control::CurrentWebSite, m_driver.ShowRandomSite());
+    if (const auto shown = m_driver.ShowRandomSite())
+        controls.setText(control::CurrentWebSite, *shown);
 }
 
 void Engine::skipped(const Failure& failure)

@@ -9,12 +9,13 @@ BrowserDriver::BrowserDriver(SiteList& sites, EventTiming& timing, Browser& brow
 {
 }
 
-std::string BrowserDriver::ShowRandomSite()
+std::optional<std::string> BrowserDriver::ShowRandomSite()
 {
     // Only std::exception is caught: the end of the program, should Exit be pressed inside one of
     // the yields, must unwind through here untouched.
+    std::string address;
     try {
-        std::string address = m_sites.PickUrl();
+        address = m_sites.PickUrl();
         if (!m_browser.created())
             m_browser.create();
         m_browser.setAddressBar(true);
@@ -26,7 +27,12 @@ std::string BrowserDriver::ShowRandomSite()
         m_browser.navigate(address);
         m_timing.Yield();
         return address;
-    } catch (const std::exception&) {
+    } catch (const BrowserGone&) {
+    } catch (const std::exception& e) {
+        // A page, an address or one slow answer: only this change is lost, and nobody is at the
+        // keyboard to be asked about it.
+        m_windows.report("The site change to \"" + address + "\" was skipped: " + e.what());
+        return std::nullopt;
     }
     const std::string turnedOff = m_browser.name() + " Turned Off";
     try {

@@ -5,6 +5,7 @@
 #include "timing/EventTiming.h"
 #include "sites/SiteList.h"
 
+#include <optional>
 #include <string>
 
 namespace kestrova {
@@ -13,9 +14,10 @@ class BrowserDriver {
 public:
     BrowserDriver(SiteList& sites, EventTiming& timing, Browser& browser, WindowServices& windows);
 
-    // Returns the address the browser was sent to. On any failure it shows
-    // "<browser> Turned Off" and ends the program instead of returning.
-    std::string ShowRandomSite();
+    // Returns the address the browser was sent to. When the browser is gone it shows
+    // "<browser> Turned Off" and ends the program instead of returning; any other failure skips
+    // this change, says why on standard error and returns nothing.
+    std::optional<std::string> ShowRandomSite();
 
     // Closes the browser; nothing happens when none was created. Throws Failure when it fails.
     void Quit();

@@ -26,6 +26,10 @@ public:
     void messageBox(std::string_view, std::string_view) override {}
     void closeWindow(kestrova::SecondaryWindow) override {}
     void restoreMainWindow() override {}
+    void report(std::string_view line) override
+    {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
 };
 
 // Stands still at the start of the worked example and counts the steps it is sent.

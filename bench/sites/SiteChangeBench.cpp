@@ -30,6 +30,10 @@ public:
     }
     void closeWindow(kestrova::SecondaryWindow) override {}
     void restoreMainWindow() override {}
+    void report(std::string_view line) override
+    {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
 };
 
 double Milliseconds(std::chrono::steady_clock::duration d)
@@ -67,7 +71,7 @@ int main(int argc, char** argv)
         kestrova::BrowserDriver driver(sites, timing, browser, windows);
 
         auto start = std::chrono::steady_clock::now();
-        const std::string first = driver.ShowRandomSite();
+        const std::string first = driver.ShowRandomSite().value();
         const double firstMs = Milliseconds(std::chrono::steady_clock::now() - start);
         server.waitFor(first.substr(first.find('/', 8)), std::chrono::seconds(30));
 

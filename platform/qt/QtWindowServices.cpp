@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace kestrova {
@@ -73,6 +74,11 @@ void QtWindowServices::restoreMainWindow()
         return;
     m_main->setWindowState(m_main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     m_main->showNormal();
+}
+
+void QtWindowServices::report(std::string_view line)
+{
+    std::fprintf(stderr, "kestrova: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::optional<QString> QtWindowServices::openFileDialog(const QString& presetFile)

@@ -26,6 +26,7 @@ public:
     void messageBox(std::string_view text, std::string_view title) override;
     void closeWindow(SecondaryWindow window) override;
     void restoreMainWindow() override;
+    void report(std::string_view line) override;
 
     void setMainWindow(QWidget* window) { m_main = window; }
     // How a secondary window is closed; a window with no closer is taken as never opened.

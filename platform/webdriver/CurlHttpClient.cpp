@@ -55,7 +55,7 @@ HttpResponse CurlHttpClient::request(const std::string& method, const std::strin
     }
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK)
-        throw Failure(method + " " + url + ": " + curl_easy_strerror(code));
+        throw NoResponse(method + " " + url + ": " + curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
 }

@@ -100,6 +100,7 @@ public:
             m_process->terminate();
     }
     pid_t processGroup() const override { return m_process ? m_process->group() : -1; }
+    bool alive() override { return m_process && m_process->running() && m_process->othersRunning(); }
 
 private:
     std::string m_baseUrl;

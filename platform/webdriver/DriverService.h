@@ -18,6 +18,8 @@ public:
     virtual void terminate() noexcept = 0;
     // The process group of the server and its browser, -1 when there is none of our own.
     virtual pid_t processGroup() const = 0;
+    // Whether the server still runs, and a browser it started with it.
+    virtual bool alive() = 0;
 };
 
 // Starts the chosen browser's WebDriver server on a free port of 127.0.0.1 and waits until it

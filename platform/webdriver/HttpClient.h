@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Failure.h"
+
 #include <chrono>
 #include <string>
 
@@ -9,8 +11,19 @@ struct HttpResponse {
     std::string body;
 };
 
+// No response came. A server that is slow (timed out) may still be there; one that refused or
+// dropped the connection is not.
+class NoResponse : public Failure {
+public:
+    NoResponse(const std::string& what, bool timedOut) : Failure(what), m_timedOut(timedOut) {}
+    bool timedOut() const noexcept { return m_timedOut; }
+
+private:
+    bool m_timedOut;
+};
+
 // The one way the WebDriver client speaks to its server, so that the command sequence can be
-// checked without a browser. Throws Failure when no response comes (refused, timed out).
+// checked without a browser. Throws NoResponse when no response comes.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -88,9 +88,10 @@ private:
     sigset_t m_old;
 };
 
-// Whether a member of the group still runs. A member that has ended but waits to be reaped by
-// its new parent (the system's init, once the leader is gone) does not count: it holds nothing.
-bool GroupHasLiveMembers(pid_t group)
+// Whether a member of the group other than `except` still runs. A member that has ended but
+// waits to be reaped by its new parent (the system's init, once the leader is gone) does not
+// count: it holds nothing.
+bool GroupHasLiveMembers(pid_t group, pid_t except = -1)
 {
     if (::kill(-group, 0) < 0 && errno == ESRCH)
         return false;
@@ -106,7 +107,7 @@ bool GroupHasLiveMembers(pid_t group)
         long pgrp = 0;
         if (close != std::string::npos
             && std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &pgrp) == 3 && pgrp == group
-            && state != 'Z' && state != 'X')
+            && state != 'Z' && state != 'X' && entry.path().filename() != std::to_string(except))
             return true;
     }
     return false;
@@ -167,6 +168,8 @@ bool ProcessGroup::running()
         m_reaped = true;
     return !m_reaped;
 }
+
+bool ProcessGroup::othersRunning() const { return m_pid > 0 && GroupHasLiveMembers(m_pid, m_pid); }
 
 void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
 {

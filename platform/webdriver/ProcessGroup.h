@@ -27,6 +27,8 @@ public:
     pid_t group() const { return m_pid; }
     // False once the leader has ended; it is then reaped.
     bool running();
+    // Whether anything the leader started still runs in the group.
+    bool othersRunning() const;
     // Asks the group to end, then kills what is left after `grace`. Waits for the leader.
     void terminate(std::chrono::milliseconds grace = std::chrono::milliseconds(3000)) noexcept;
 

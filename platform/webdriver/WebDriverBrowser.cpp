@@ -13,6 +13,8 @@ namespace kestrova {
 namespace {
 
 const char* kNotStarted = "The browser has not been started.";
+// How long a browser whose command failed may take to say whether it is still there.
+constexpr std::chrono::seconds kProbeTimeout{5};
 
 bool HasScheme(const std::string& entry)
 {
@@ -30,10 +32,17 @@ bool HasScheme(const std::string& entry)
 
 } // namespace
 
-nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot)
+nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
+                                 PromptAnswers prompts)
 {
     const auto profile = (folder / "profile").string();
-    nlohmann::json always = {{"pageLoadStrategy", "none"}};
+    // Pages meet random clicks, and their alerts, questions and "leave this page?" prompts must
+    // never hold up a run: WebDriver answers them before the next command instead of failing it.
+    nlohmann::json promptBehavior = "dismiss";
+    if (prompts == PromptAnswers::LeavePages)
+        promptBehavior = {{"alert", "dismiss"}, {"confirm", "dismiss"}, {"prompt", "dismiss"},
+                          {"beforeUnload", "accept"}, {"default", "dismiss"}};
+    nlohmann::json always = {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
     if (choice.family == BrowserFamily::Chromium) {
         // A normal window with its bars (no kiosk, no app mode), on a fresh profile, making no
         // connections of its own at start.
@@ -98,12 +107,26 @@ void WebDriverBrowser::create()
         m_folder = std::make_unique<TemporaryFolder>();
         m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
         WebDriverClient client(*m_seams.http, m_driver->baseUrl());
-        const auto created = client.call("POST", "/session", NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot),
-                                         WebDriverClient::kNewSessionTimeout);
+        const auto newSession = [&](PromptAnswers prompts) {
+            return client.call("POST", "/session", NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot, prompts),
+                               WebDriverClient::kNewSessionTimeout);
+        };
+        nlohmann::json created;
+        try {
+            created = newSession(PromptAnswers::LeavePages);
+        } catch (const WebDriverError& e) {
+            // A driver that knows only the older, single answer for every kind of prompt.
+            if (e.error() != "invalid argument")
+                throw;
+            created = newSession(PromptAnswers::DismissAll);
+        }
         if (!created.is_object() || !created.contains("sessionId") || !created["sessionId"].is_string())
             throw Failure("The WebDriver server of " + chosen.name + " gave no session: " + created.dump());
         m_sessionId = created["sessionId"].get<std::string>();
         m_client.emplace(client);
+    } catch (const Failure& failure) {
+        terminate();
+        throw BrowserGone(failure.what());
     } catch (...) {
         terminate();
         throw;
@@ -119,7 +142,63 @@ WebDriverClient& WebDriverBrowser::client()
 
 nlohmann::json WebDriverBrowser::session(const std::string& method, const std::string& path, const nlohmann::json& body)
 {
-    return client().call(method, "/session/" + m_sessionId + path, body);
+    const std::string url = "/session/" + m_sessionId + path;
+    try {
+        return client().call(method, url, body);
+    } catch (const WebDriverError& e) {
+        // The user closed the tab or window the session drove; the run goes on in another.
+        if (e.error() == "no such window" && switchToAnyWindow())
+            return client().call(method, url, body);
+        throwIfGone(e);
+        throw;
+    } catch (const NoResponse& e) {
+        throwIfGone(e);
+        throw;
+    }
+}
+
+bool WebDriverBrowser::switchToAnyWindow()
+{
+    try {
+        const auto handles = client().call("GET", "/session/" + m_sessionId + "/window/handles", nullptr, kProbeTimeout);
+        if (!handles.is_array() || handles.empty() || !handles[0].is_string())
+            return false;
+        client().call("POST", "/session/" + m_sessionId + "/window", {{"handle", handles[0]}}, kProbeTimeout);
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+void WebDriverBrowser::throwIfGone(const Failure& failure)
+{
+    const auto gone = [&failure](const Failure& sign) {
+        const std::string why = &sign == &failure ? "" : std::string(" (then: ") + sign.what() + ")";
+        return BrowserGone(failure.what() + why);
+    };
+    const auto goneSign = [](const Failure& f) {
+        if (const auto* e = dynamic_cast<const WebDriverError*>(&f))
+            return e->error() == "invalid session id";
+        if (const auto* n = dynamic_cast<const NoResponse*>(&f))
+            return !n->timedOut(); // refused or dropped: nobody listens any more
+        return false;
+    };
+    if (goneSign(failure))
+        throw gone(failure);
+    if (!m_driver || !m_driver->alive())
+        throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
+    // The processes run; a session that no longer answers for itself, or keeps no window, is gone
+    // all the same. A slow answer is not taken for a gone browser.
+    try {
+        const auto handles = client().call("GET", "/session/" + m_sessionId + "/window/handles", nullptr, kProbeTimeout);
+        if (handles.is_array() && handles.empty())
+            throw BrowserGone(failure.what() + std::string(" (the browser has no window left)"));
+    } catch (const BrowserGone&) {
+        throw;
+    } catch (const Failure& probe) {
+        if (goneSign(probe))
+            throw gone(probe);
+    }
 }
 
 void WebDriverBrowser::requireBars(bool shown, const char* bar)

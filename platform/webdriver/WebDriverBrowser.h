@@ -61,6 +61,9 @@ private:
     WebDriverClient& client();
     nlohmann::json session(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
     void requireBars(bool shown, const char* bar);
+    bool switchToAnyWindow();
+    // Throws BrowserGone when `failure` came from a browser that cannot be used any more.
+    void throwIfGone(const Failure& failure);
 
     Seams m_seams;
     mutable std::optional<std::optional<BrowserChoice>> m_choice;
@@ -70,9 +73,14 @@ private:
     std::string m_sessionId;
 };
 
+// How a page's dialogs are answered: "leave this page?" accepted and every other dismissed, or,
+// for drivers that cannot tell them apart, every one dismissed.
+enum class PromptAnswers { LeavePages, DismissAll };
+
 // The capabilities of a new session: a visible, normal window on a fresh profile in `folder`,
-// and navigations that return without waiting for the page.
-nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot);
+// navigations that return without waiting for the page, and dialogs answered as `prompts` says.
+nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
+                                 PromptAnswers prompts = PromptAnswers::LeavePages);
 
 // What the browser is sent to for a list entry: an entry without a scheme is a web address, as
 // in a browser's address bar, and an empty one a blank page.

@@ -52,11 +52,14 @@ public:
         log.push_back("restore");
     }
 
+    void report(std::string_view line) override { reports.emplace_back(line); }
+
     void at(std::int64_t yieldNumber, std::function<void()> handler) { m_at[yieldNumber] = std::move(handler); }
     std::int64_t yields() const { return m_yields; }
 
     std::function<void(std::int64_t)> onEveryYield;
     std::vector<Message> messages;
+    std::vector<std::string> reports;
     std::vector<SecondaryWindow> closed;
     std::vector<std::string> log;
     int restored = 0;

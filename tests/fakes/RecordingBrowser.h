@@ -8,7 +8,8 @@
 namespace kestrova::test {
 
 // Records every call; `failFrom` makes every call after that many calls fail, as a browser whose
-// window the user has closed.
+// window the user has closed; a call that starts with `failingCall` fails on its own, as a page
+// that does not load.
 class RecordingBrowser final : public Browser {
 public:
     std::string name() const override { return "Chromium"; }
@@ -28,6 +29,7 @@ public:
 
     std::vector<std::string> calls;
     int failFrom = -1;
+    std::string failingCall;
     std::string unavailableReason;
 
 private:
@@ -35,7 +37,11 @@ private:
     {
         if (failFrom >= 0 && static_cast<int>(calls.size()) >= failFrom) {
             calls.push_back(call + " FAILED");
-            throw Failure("invalid session id");
+            throw BrowserGone("invalid session id");
+        }
+        if (!failingCall.empty() && call.rfind(failingCall, 0) == 0) {
+            calls.push_back(call + " FAILED");
+            throw Failure("timeout: page took too long");
         }
         calls.push_back(call);
     }

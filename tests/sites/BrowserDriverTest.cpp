@@ -63,13 +63,23 @@ TEST_F(BrowserDriverTest, AFailingBrowserShowsTheMessageAndEndsTheProgramWithout
         EXPECT_EQ(call.find("quit"), std::string::npos);
 }
 
-TEST_F(BrowserDriverTest, AnEmptyListTakesTheSameWayOut)
+TEST_F(BrowserDriverTest, AnyOtherFailureSkipsOnlyThatChangeAndSaysWhy)
 {
+    dice.pushFor(2, 41);
+    browser.failingCall = "navigate " + sites.UrlList(1);
+    EXPECT_EQ(driver.ShowRandomSite(), std::nullopt);
+    dice.pushFor(3, 41);
+    EXPECT_EQ(driver.ShowRandomSite(), sites.UrlList(2));
+
     SiteList empty{timing};
     BrowserDriver emptyDriver{empty, timing, browser, windows};
-    EXPECT_THROW(emptyDriver.ShowRandomSite(), ProgramEnded);
-    EXPECT_EQ(windows.messages.size(), 1u);
-    EXPECT_TRUE(browser.calls.empty());
+    EXPECT_EQ(emptyDriver.ShowRandomSite(), std::nullopt);
+
+    EXPECT_TRUE(windows.messages.empty());
+    EXPECT_EQ(windows.ended, 0);
+    ASSERT_EQ(windows.reports.size(), 2u);
+    EXPECT_EQ(windows.reports[0], "The site change to \"" + sites.UrlList(1) + "\" was skipped: timeout: page took too long");
+    EXPECT_NE(windows.reports[1].find("empty"), std::string::npos) << windows.reports[1];
 }
 
 TEST_F(BrowserDriverTest, ExitInsideTheYieldUnwindsUntouched)

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,8 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     std::string url(const std::string& path) const;
+    // What `path` is answered with from now on, instead of the small page.
+    void setPage(const std::string& path, const std::string& html);
     std::vector<std::string> requests() const;
     // True once a request for `path` has come in.
     bool waitFor(const std::string& path, std::chrono::seconds limit);
@@ -31,6 +34,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::vector<std::string> m_requests;
+    std::map<std::string, std::string> m_pages;
     std::thread m_thread;
 };
 

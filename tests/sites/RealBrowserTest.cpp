@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -103,7 +104,7 @@ protected:
         std::filesystem::remove(listFile);
     }
 
-    std::string show(int entry)
+    std::optional<std::string> show(int entry)
     {
         dice.pushFor(entry, 3);
         return driver.ShowRandomSite();
@@ -167,6 +168,61 @@ TEST_F(RealBrowserTest, ClosingTheBrowserWindowEndsTheProgramAtTheNextSiteChange
     EXPECT_EQ(counter.quits, 0);
 
     // What the real program's end does on the way out.
+    browser.terminate();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(RealBrowserTest, PagesThatOpenDialogsNeverEndTheRun)
+{
+    // Each page opens its dialogs at load and says how they were answered once they are.
+    server.setPage("/page1", "<!doctype html><title>alert</title><script>alert('Hello');fetch('/alert-closed')</script>");
+    server.setPage("/page2", "<!doctype html><title>confirm</title><script>"
+                             "fetch(confirm('Stay?') ? '/confirm-accepted' : '/confirm-dismissed')</script>");
+    for (const auto& [entry, path] : {std::pair{1, "/page1"}, {2, "/page2"}, {3, "/page3"}}) {
+        dice.pushFor(entry, 3);
+        EXPECT_EQ(driver.ShowRandomSite(), server.url(path));
+        ASSERT_TRUE(server.waitFor(path, 30s)) << path;
+        // Not needed for the run to go on: so that the next change meets the open dialog.
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_TRUE(server.waitFor("/alert-closed", 10s));
+    EXPECT_TRUE(server.waitFor("/confirm-dismissed", 10s));
+    EXPECT_TRUE(windows.messages.empty());
+    EXPECT_TRUE(windows.reports.empty()) << windows.reports.front();
+    EXPECT_EQ(windows.ended, 0);
+}
+
+TEST_F(RealBrowserTest, AClosedWindowWithAnotherOpenLetsTheRunGoOnInIt)
+{
+    // The page opens a window of its own once the driven one has been seen.
+    server.setPage("/page1", "<!doctype html><title>opener</title><script>setTimeout(() => "
+                             "window.open('/page2', '_blank', 'popup,width=400,height=300'), 2000)</script>");
+    show(1);
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 1; }));
+    const auto driven = test::TopLevelWindows("Chromium").front();
+    ASSERT_TRUE(server.waitFor("/page2", 30s)) << "the page's own window did not open";
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 2; }));
+    test::CloseAsUser(driven);
+    ASSERT_TRUE(WaitUntil(15s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 1; }));
+
+    EXPECT_EQ(show(3), server.url("/page3"));
+    EXPECT_TRUE(server.waitFor("/page3", 30s));
+    EXPECT_TRUE(windows.messages.empty());
+    EXPECT_TRUE(windows.reports.empty()) << windows.reports.front();
+}
+
+TEST_F(RealBrowserTest, AKilledDriverEndsTheProgramAndLeavesNothing)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    ASSERT_EQ(::kill(group, SIGKILL), 0); // the driver alone, its browser stays
+
+    EXPECT_THROW(show(2), ProgramEnded);
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].title, "Chromium Turned Off");
     browser.terminate();
     EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
     EXPECT_FALSE(std::filesystem::exists(folder));

@@ -10,9 +10,12 @@
 namespace kestrova::test {
 
 // Records every request as "METHOD /path body" and answers from a script, per "METHOD /path";
-// unscripted requests get a plain success.
+// unscripted requests get a plain success. An answer of status kRefused or kTimedOut is no answer.
 class RecordingHttp final : public HttpClient {
 public:
+    static constexpr long kRefused = -1;
+    static constexpr long kTimedOut = -2;
+
     explicit RecordingHttp(std::string base) : m_base(std::move(base)) {}
 
     HttpResponse request(const std::string& method, const std::string& url, const std::string& body,
@@ -27,6 +30,8 @@ public:
         auto answer = queue.front();
         if (queue.size() > 1)
             queue.pop_front();
+        if (answer.status == kRefused || answer.status == kTimedOut)
+            throw NoResponse(method + " " + url + ": no answer", answer.status == kTimedOut);
         return answer;
     }
 
@@ -38,17 +43,19 @@ private:
     std::string m_base;
 };
 
-// A driver that is "running" until terminated.
+// A driver whose processes run as long as `alive` says.
 class FakeDriver final : public DriverService {
 public:
-    explicit FakeDriver(int& terminations) : m_terminations(terminations) {}
+    FakeDriver(int& terminations, const bool& alive) : m_terminations(terminations), m_alive(alive) {}
     const std::string& baseUrl() const override { return m_url; }
     void terminate() noexcept override { ++m_terminations; }
     pid_t processGroup() const override { return -1; }
+    bool alive() override { return m_alive; }
 
 private:
     std::string m_url = "http://127.0.0.1:4444";
     int& m_terminations;
+    const bool& m_alive;
 };
 
 } // namespace kestrova::test

@@ -36,7 +36,7 @@ protected:
         seams.startDriver = [this](const BrowserChoice& c, const std::filesystem::path& folder, HttpClient&) {
             started.push_back(c.name);
             profileFolder = folder;
-            return std::make_unique<test::FakeDriver>(terminations);
+            return std::make_unique<test::FakeDriver>(terminations, driverAlive);
         };
         browser = std::make_unique<WebDriverBrowser>(std::move(seams));
         sites.LoadDefaultUrls();
@@ -51,6 +51,7 @@ protected:
     std::vector<std::string> started;
     std::filesystem::path profileFolder;
     int terminations = 0;
+    bool driverAlive = true;
     std::unique_ptr<WebDriverBrowser> browser;
 
     test::FakeClock clock;
@@ -144,6 +145,69 @@ TEST_F(WebDriverBrowserTest, TheWebDriverErrorStringDecidesNotTheStatus)
     EXPECT_NO_THROW(browser->setVisible(true));
 }
 
+TEST_F(WebDriverBrowserTest, OnlyABrowserThatIsGoneIsTakenForGone)
+{
+    browser->create();
+    const std::string unreachable = R"({"value":{"error":"unknown error","message":"chrome not reachable"}})";
+    struct Case {
+        const char* what;
+        HttpResponse navigation;
+        bool processesRun;
+        HttpResponse windowList;
+        bool gone;
+    };
+    const HttpResponse oneWindow{200, R"({"value":["W1"]})"};
+    const Case cases[] = {
+        {"a page that took too long", {500, R"({"value":{"error":"timeout","message":""}})"}, true, oneWindow, false},
+        {"an address the browser rejects", {400, R"({"value":{"error":"invalid argument","message":""}})"}, true, oneWindow, false},
+        {"a slow answer", {test::RecordingHttp::kTimedOut, ""}, true, {test::RecordingHttp::kTimedOut, ""}, false},
+        {"an unknown error of a browser that answers", {500, unreachable}, true, oneWindow, false},
+        {"an ended session", {404, R"({"value":{"error":"invalid session id","message":""}})"}, true, oneWindow, true},
+        {"a refused connection", {test::RecordingHttp::kRefused, ""}, true, oneWindow, true},
+        {"an ended browser process", {500, unreachable}, false, oneWindow, true},
+        {"a session without windows", {500, unreachable}, true, {200, R"({"value":[]})"}, true},
+        {"a session that no longer answers for itself",
+         {500, unreachable}, true, {404, R"({"value":{"error":"invalid session id","message":""}})"}, true},
+    };
+    for (const auto& c : cases) {
+        http->answers["POST /session/S1/url"] = {c.navigation};
+        http->answers["GET /session/S1/window/handles"] = {c.windowList};
+        driverAlive = c.processesRun;
+        try {
+            browser->navigate("http://a.example/");
+            ADD_FAILURE() << c.what << " did not fail";
+        } catch (const BrowserGone&) {
+            EXPECT_TRUE(c.gone) << c.what;
+        } catch (const Failure&) {
+            EXPECT_FALSE(c.gone) << c.what;
+        }
+    }
+}
+
+TEST_F(WebDriverBrowserTest, AClosedTabGoesOnInAnotherWindowOfTheBrowser)
+{
+    browser->create();
+    http->calls.clear();
+    http->answers["POST /session/S1/url"] = {
+        {404, R"({"value":{"error":"no such window","message":"target window already closed"}})"}, {200, R"({"value":null})"}};
+    http->answers["GET /session/S1/window/handles"] = {{200, R"({"value":["W2","W3"]})"}};
+    EXPECT_NO_THROW(browser->navigate("http://a.example/"));
+    const Calls expected = {R"(POST /session/S1/url {"url":"http://a.example/"})", "GET /session/S1/window/handles",
+                            R"(POST /session/S1/window {"handle":"W2"})", R"(POST /session/S1/url {"url":"http://a.example/"})"};
+    EXPECT_EQ(http->calls, expected);
+}
+
+TEST_F(WebDriverBrowserTest, ADriverThatCannotTellPromptsApartDismissesThemAll)
+{
+    http->answers["POST /session"] = {{400, R"({"value":{"error":"invalid argument","message":"unhandledPromptBehavior"}})"},
+                                      {200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
+    browser->create();
+    ASSERT_EQ(http->calls.size(), 2u);
+    EXPECT_NE(http->calls[0].find(R"("beforeUnload":"accept")"), std::string::npos) << http->calls[0];
+    EXPECT_NE(http->calls[1].find(R"("unhandledPromptBehavior":"dismiss")"), std::string::npos) << http->calls[1];
+    EXPECT_TRUE(browser->created());
+}
+
 TEST_F(WebDriverBrowserTest, AClosedBrowserEndsTheProgramWithItsOwnNameAndIsNotQuit)
 {
     BrowserDriver driver{sites, timing, *browser, windows};
@@ -174,7 +238,7 @@ TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
     EXPECT_FALSE(browser->created());
 
     http->answers["POST /session"] = {{500, R"({"value":{"error":"session not created","message":"Chrome failed to start"}})"}};
-    EXPECT_THROW(browser->create(), Failure);
+    EXPECT_THROW(browser->create(), BrowserGone);
     EXPECT_EQ(terminations, 2);
     EXPECT_FALSE(std::filesystem::exists(profileFolder));
     EXPECT_FALSE(browser->created());
