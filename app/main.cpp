@@ -1,5 +1,8 @@
-// Builds the real platform (X11 pointer, WebDriver browser, Qt window services), the windows and
-// the engine, and hands the main window's buttons to the engine.
+// Reads the command line, then builds the real platform (X11 pointer, WebDriver browser, Qt window
+// services), the windows and the engine, and hands the main window's buttons to the engine.
+#include "app/ApplyPresets.h"
+#include "app/CommandLine.h"
+#include "app/ProgramIcon.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "platform/SystemClock.h"
@@ -12,9 +15,25 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <variant>
+
 int main(int argc, char* argv[])
 {
+    // Before QApplication: --help and a bad option must work, and end, with no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto command = kestrova::app::parseCommandLine(arguments);
+    if (const auto* end = std::get_if<kestrova::app::EndWith>(&command)) {
+        std::fputs(end->text.toLocal8Bit().constData(), end->status == 0 ? stdout : stderr);
+        return end->status;
+    }
+    const auto& presets = std::get<kestrova::app::Presets>(command);
+
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(kestrova::app::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -43,6 +62,10 @@ int main(int argc, char* argv[])
                      [&] { guarded([&] { engine.Stop(); }); });
     QObject::connect(&mainWindow, &kestrova::ui::MainWindow::exitRequested, &mainWindow, [&] { engine.Exit(); });
 
+    for (const QString& note : kestrova::app::applyPresets(presets, mainWindow))
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     mainWindow.show();
+    if (presets.start)
+        kestrova::app::startWhenShown(mainWindow);
     return QApplication::exec();
 }

@@ -236,10 +236,14 @@ void MainWindow::chooseListFile()
 {
     const auto chosen = m_services.openFileDialog(QtWindowServices::programFolder() + QStringLiteral("/*.txt"));
     // A cancel keeps the list file chosen before: the preset pattern is no file to read.
-    if (!chosen)
-        return;
-    m_urlFileName = *chosen;
-    control<QLineEdit>("txtUrlFile")->setText(*chosen);
+    if (chosen)
+        setListFile(*chosen);
+}
+
+void MainWindow::setListFile(const QString& path)
+{
+    m_urlFileName = path;
+    control<QLineEdit>("txtUrlFile")->setText(path);
 }
 
 void MainWindow::reportUnusable(const std::string& box, const std::string& why)

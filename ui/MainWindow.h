@@ -30,6 +30,8 @@ public:
     ~MainWindow() override;
 
     const QString& urlFileName() const { return m_urlFileName; }
+    // The list file as the Load File dialog stores it: the next run reads it, txtUrlFile shows it.
+    void setListFile(const QString& path);
     AdvancedTimingWindow& advancedTimingWeb() { return *m_advancedWeb; }
     AdvancedTimingWindow& advancedTimingCursor() { return *m_advancedCursor; }
     // The settings as the engine reads them, by control name, across all three windows.

@@ -1,0 +1,46 @@
+#include "ApplyPresets.h"
+
+#include "ui/MainWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kestrova::app {
+namespace {
+
+// The text lands in the box at once, as a paste would; the box's typing rule runs on the change.
+std::optional<QString> type(ui::MainWindow& window, const char* box, const QString& option, const QString& text)
+{
+    auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(box));
+    edit->setText(text);
+    if (edit->text() == text)
+        return std::nullopt;
+    return QStringLiteral("kestrova: --%1 %2 is taken as %3, as the box allows.").arg(option, text, edit->text());
+}
+
+} // namespace
+
+QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
+{
+    if (presets.listFile)
+        window.setListFile(*presets.listFile);
+    QStringList notes;
+    const auto typeIf = [&](const std::optional<QString>& text, const char* box, const char* option) {
+        if (!text)
+            return;
+        if (auto note = type(window, box, QString::fromLatin1(option), *text))
+            notes << *note;
+    };
+    typeIf(presets.hours, "txtBrowsingHours", "hours");
+    typeIf(presets.minutes, "txtBrowsingMinutes", "minutes");
+    return notes;
+}
+
+void startWhenShown(ui::MainWindow& window)
+{
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
+    QTimer::singleShot(0, start, &QPushButton::click);
+}
+
+} // namespace kestrova::app

@@ -1,0 +1,20 @@
+#pragma once
+// The command line's presets put into the main window the way a user would: the list file as the
+// Load File dialog stores it, the browsing time typed into its boxes, a click on Start.
+#include "app/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrova::ui {
+class MainWindow;
+}
+
+namespace kestrova::app {
+
+// Returns one note for each value that a typing rule changed, for standard error.
+QStringList applyPresets(const Presets& presets, ui::MainWindow& window);
+// Clicks Start once the event loop runs, that is once the shown window can take the click.
+void startWhenShown(ui::MainWindow& window);
+
+} // namespace kestrova::app

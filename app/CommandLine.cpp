@@ -1,0 +1,133 @@
+#include "CommandLine.h"
+
+#include "platform/Failure.h"
+#include "settings/Conversions.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cmath>
+#include <string>
+
+namespace kestrova::app {
+namespace {
+
+const QString kProgram = QStringLiteral("kestrova");
+
+EndWith usageError(const QString& what)
+{
+    return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
+}
+
+// A value as the user gave it, on one line: control characters would split the message.
+QString quoted(const QString& value)
+{
+    QString shown;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}
+
+std::optional<double> numberOf(const QString& text)
+{
+    try {
+        return TextToDouble(text.toStdString());
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+// Only a text that the box's typing rule takes as a number: the rules leave other text alone, and
+// a run could not start from it.
+std::optional<QString> checkNumber(const QString& option, const QString& text, std::optional<double> most)
+{
+    const auto value = numberOf(text);
+    if (!value)
+        return QStringLiteral("--%1: %2 is not a number.").arg(option, quoted(text));
+    if (most && std::nearbyint(*value) > *most)
+        return QStringLiteral("--%1: %2 is too large; the most is %3.").arg(option, quoted(text)).arg(*most);
+    return std::nullopt;
+}
+
+std::optional<QString> checkListFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("--list needs a file name.");
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("--list: %1 does not exist.").arg(quoted(path));
+    if (!file.isFile())
+        return QStringLiteral("--list: %1 is not a regular file.").arg(quoted(path));
+    if (!file.isReadable())
+        return QStringLiteral("--list: %1 cannot be read.").arg(quoted(path));
+    return std::nullopt;
+}
+
+QString helpText(const QCommandLineParser& parser)
+{
+    QString text = parser.helpText();
+    // Without an application object the parser knows no program name.
+    text.replace(QStringLiteral("<executable_name>"), kProgram);
+    return text;
+}
+
+} // namespace
+
+std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Keeps web browsing going with nobody at the keyboard: sends a web browser to addresses drawn\n"
+        "at random from a list and moves and clicks the mouse pointer, for a browsing time.\n"
+        "The options preset the main window as if typed there; see kestrova(1)."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the program's version and exit."));
+    const QCommandLineOption list(QStringLiteral("list"),
+                                  QStringLiteral("Use the web addresses in FILE, one a line, in place of the built-in list."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption hours(QStringLiteral("hours"), QStringLiteral("Browse for N hours (with --minutes)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption minutes(QStringLiteral("minutes"),
+                                     QStringLiteral("And N minutes, from 1 to 60 (the window's start value is 10)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start browsing as soon as the window is shown."));
+    parser.addOptions({help, version, list, hours, minutes, start});
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return EndWith{helpText(parser), 0};
+    if (parser.isSet(version))
+        return EndWith{QStringLiteral("Kestrova " KESTROVA_VERSION "\n"), 0};
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Unexpected argument %1.").arg(quoted(parser.positionalArguments().first())));
+
+    Presets presets;
+    if (parser.isSet(list)) {
+        const QString path = parser.value(list);
+        if (const auto wrong = checkListFile(path))
+            return usageError(*wrong);
+        presets.listFile = QFileInfo(path).absoluteFilePath();
+    }
+    if (parser.isSet(hours)) {
+        if (const auto wrong = checkNumber(QStringLiteral("hours"), parser.value(hours), kMostHours))
+            return usageError(*wrong);
+        presets.hours = parser.value(hours);
+    }
+    if (parser.isSet(minutes)) {
+        // The minutes rule brings any number into 1 to 60, so only the text can be wrong.
+        if (const auto wrong = checkNumber(QStringLiteral("minutes"), parser.value(minutes), std::nullopt))
+            return usageError(*wrong);
+        presets.minutes = parser.value(minutes);
+    }
+    presets.start = parser.isSet(start);
+    return presets;
+}
+
+} // namespace kestrova::app

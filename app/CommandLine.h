@@ -1,0 +1,40 @@
+#pragma once
+// The program's command line, read before any window or X connection exists, so that --help,
+// --version and a bad option work with no display at all.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace kestrova::app {
+
+// What the command line asks of the windows, applied as a user would do it by hand.
+struct Presets {
+    std::optional<QString> listFile = std::nullopt; // an absolute path to a readable regular file
+    std::optional<QString> hours = std::nullopt; // texts for the hours and minutes boxes, each a number
+    std::optional<QString> minutes = std::nullopt;
+    bool start = false; // press Start once the main window is shown
+
+    bool operator==(const Presets&) const = default;
+};
+
+// The program ends at once: `text` goes to standard output when `status` is 0, otherwise to
+// standard error.
+struct EndWith {
+    QString text;
+    int status = 0;
+
+    bool operator==(const EndWith&) const = default;
+};
+
+inline constexpr int kUsageStatus = 2;
+// Beyond this, hours and minutes together with the time stamp of a run's start could exceed the
+// 32-bit seconds that a run counts in (about 68 years).
+inline constexpr int kMostHours = 595000;
+
+// `arguments` as main() has them, the program's own name first. Looks at the file system only to
+// check the list file.
+std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments);
+
+} // namespace kestrova::app

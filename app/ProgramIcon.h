@@ -1,0 +1,9 @@
+#pragma once
+// Kestrova's own icon, every drawn size, from the program's resources.
+#include <QIcon>
+
+namespace kestrova::app {
+
+QIcon programIcon();
+
+} // namespace kestrova::app

@@ -1,0 +1,123 @@
+#include "app/CommandLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrova::app {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile file(list());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("http://127.0.0.1/\r\n");
+    }
+    QString list() const { return m_folder.filePath(QStringLiteral("sites.txt")); }
+
+    static std::variant<Presets, EndWith> parse(QStringList arguments)
+    {
+        arguments.prepend(QStringLiteral("kestrova"));
+        return parseCommandLine(arguments);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct Good {
+    QStringList arguments;
+    Presets expected;
+};
+
+TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
+{
+    // Numbers go to the boxes as given: the boxes' typing rules decide what they become.
+    const std::vector<Good> cases{
+        {{}, {}},
+        {{"--start"}, {.start = true}},
+        {{"--hours", "2", "--minutes", "30"}, {.hours = "2", .minutes = "30"}},
+        {{"--hours=1.5", "--minutes=0.4"}, {.hours = "1.5", .minutes = "0.4"}},
+        {{"--hours", "-2", "--minutes", "75"}, {.hours = "-2", .minutes = "75"}},
+        {{"--hours", " 7 "}, {.hours = " 7 "}},
+        {{"--hours", "595000"}, {.hours = "595000"}},
+        {{"--minutes", "1e300"}, {.minutes = "1e300"}},
+        {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<Presets>(outcome)) << c.arguments.join(' ').toStdString()
+                                                              << ": " << std::get<EndWith>(outcome).text.toStdString();
+        EXPECT_EQ(std::get<Presets>(outcome), c.expected) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, ListFileIsKeptAsAnAbsolutePath)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    const auto outcome = parse({"--list", "sites.txt", "--start"});
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(std::holds_alternative<Presets>(outcome));
+    EXPECT_EQ(std::get<Presets>(outcome), (Presets{.listFile = list(), .start = true}));
+}
+
+struct Bad {
+    QStringList arguments;
+    const char* says; // what the one line on standard error must hold
+};
+
+TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
+{
+    const std::vector<Bad> cases{
+        {{"--frob"}, "Unknown option 'frob'."},
+        {{"-x"}, "Unknown option 'x'."},
+        {{"--hours"}, "Missing value after '--hours'."},
+        {{"--hours", "abc"}, "--hours: 'abc' is not a number."},
+        {{"--hours", "2h"}, "--hours: '2h' is not a number."},
+        {{"--hours", ""}, "--hours: '' is not a number."},
+        {{"--hours", "595001"}, "--hours: '595001' is too large; the most is 595000."},
+        {{"--hours", "1e9"}, "--hours: '1e9' is too large"},
+        {{"--minutes", "ten"}, "--minutes: 'ten' is not a number."},
+        {{"--minutes", "1\n2"}, "--minutes: '1\\x0a2' is not a number."},
+        {{"--list", "/no/such/file.txt"}, "--list: '/no/such/file.txt' does not exist."},
+        {{"--list", "/"}, "--list: '/' is not a regular file."},
+        {{"--list", ""}, "--list needs a file name."},
+        {{"--start", "now"}, "Unexpected argument 'now'."},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = parse(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << name;
+        const auto& end = std::get<EndWith>(outcome);
+        EXPECT_EQ(end.status, kUsageStatus) << name;
+        EXPECT_TRUE(end.text.startsWith("kestrova: ")) << end.text.toStdString();
+        EXPECT_TRUE(end.text.contains(QString::fromUtf8(c.says))) << end.text.toStdString();
+        EXPECT_EQ(end.text.count('\n'), 1) << end.text.toStdString();
+        EXPECT_TRUE(end.text.endsWith('\n')) << name;
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
+{
+    for (const char* option : {"--help", "-h"}) {
+        const auto outcome = parse({"--hours", "2", option});
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << option;
+        const auto& end = std::get<EndWith>(outcome);
+        EXPECT_EQ(end.status, 0);
+        EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
+        for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version"})
+            EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
+    }
+    for (const char* option : {"--version", "-v"})
+        EXPECT_EQ(parse({option}), (std::variant<Presets, EndWith>{EndWith{"Kestrova " KESTROVA_VERSION "\n", 0}}));
+}
+
+} // namespace
+} // namespace kestrova::app

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""The built program's answers to its command line, with no X display at all: --help and --version
+on standard output with status 0, a bad option or value one line on standard error with status 2.
+A program that went on to open its window would fail here with the toolkit's own error instead.
+
+Usage: command_line_statuses.py PROGRAM
+"""
+import os
+import subprocess
+import sys
+
+# arguments, status, the stream that speaks, what it must say
+CASES = [
+    (["--help"], 0, "stdout", "Usage: kestrova [options]"),
+    (["--version"], 0, "stdout", "Kestrova "),
+    (["--list", "/no/such/list.txt", "--start"], 2, "stderr", "--list: '/no/such/list.txt' does not exist."),
+    (["--hours", "many", "--start"], 2, "stderr", "--hours: 'many' is not a number."),
+    (["--minutes"], 2, "stderr", "Missing value after '--minutes'."),
+    (["--frob"], 2, "stderr", "Unknown option 'frob'."),
+]
+
+
+def main():
+    program = sys.argv[1]
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    environment["QT_QPA_PLATFORM"] = "xcb"
+    failures = []
+    for arguments, status, stream, says in CASES:
+        run = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20, env=environment)
+        spoke, quiet = (run.stdout, run.stderr) if stream == "stdout" else (run.stderr, run.stdout)
+        problems = []
+        if run.returncode != status:
+            problems.append(f"status {run.returncode}, not {status}")
+        if says not in spoke:
+            problems.append(f"{stream} lacks {says!r}")
+        if quiet:
+            problems.append(f"the other stream said {quiet!r}")
+        if status != 0 and spoke.count("\n") != 1:
+            problems.append(f"{stream} is not one line")
+        if problems:
+            failures.append(f"kestrova {' '.join(arguments)}: {'; '.join(problems)}; it said {spoke!r}")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
