@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever Kestrova needs to build, run and test that is not yet installed.
+# Installs with apt-get what Kestrova needs and is not yet installed. The one argument says for what:
+#   run      build the program and run it (the default)
+#   package  build its Debian package as well
+#   test     build and pass every test, and build and check the package
 set -euo pipefail
+need=${1:-run}
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6test6 libgl1-mesa-dev
+# Building, and running: the browser and its driver are what the program drives, the virtual
+# display is for a machine without one.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libx11-dev libxtst-dev
   libcurl4-openssl-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
   chromium chromium-driver fonts-liberation
-  python3 procps
+  xvfb x11-utils
 )
+package_packages=(dpkg-dev debhelper)
+# The tests, the benchmarks, and the checks of the package and its desktop files.
+test_packages=(
+  clang libclang-rt-14-dev libqt6test6
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xdotool imagemagick python3 procps
+  lintian desktop-file-utils appstream man-db systemd
+)
+
+case "$need" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "install-deps.sh: unknown need '$need'; use run, package or test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # Builds Kestrova and starts it, on a virtual X display when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 source scripts/xdisplay.sh

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Kestrova twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test of each build on a fresh virtual X display.
+# every test of each build on a fresh virtual X display; then builds the Debian package once and
+# checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 source scripts/xdisplay.sh
 # The tests move the pointer and open windows: they get a virtual display of their own, a fresh
 # one for each build, never the desktop's.
@@ -33,4 +34,6 @@ for variant in plain sanitize; do
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
 done
+echo "== package"
+bash scripts/package.sh && bash scripts/check-package.sh || status=1
 exit $status

@@ -176,10 +176,10 @@ def command_of(pid):
 # ---- the program ------------------------------------------------------------------------------
 
 class Program:
-    def __init__(self, path, artifacts):
+    def __init__(self, path, artifacts, arguments=()):
         self.artifacts = artifacts
         self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.process = subprocess.Popen([path, *arguments], stdout=subprocess.DEVNULL, stderr=self.errors)
         try:
             self.window = wait_for("the main window", lambda: self.find_window(TITLE), 20)
         except Failed as failure:

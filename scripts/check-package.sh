@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Checks a built package (by default the newest in dist/): lintian finds no error; the desktop
+# entry, AppStream data and manual page it installs validate, and so do the scheduling examples;
+# and the program unpacked from it answers --version and --help from where the package puts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb=${1:-$(ls -t dist/kestrova_*.deb 2>/dev/null | head -n 1)}
+if [ ! -f "$deb" ]; then
+  echo "check-package.sh: no package to check; build one with scripts/package.sh" >&2
+  exit 2
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+failed=0
+fail() {
+  echo "FAILED: $*" >&2
+  failed=1
+}
+# Tools that warn on standard error with status 0: anything they say is a finding.
+quiet() {
+  local said
+  said=$("$@" 2>&1) || {
+    echo "$said"
+    return 1
+  }
+  [ -z "$said" ] || {
+    echo "$said"
+    return 1
+  }
+}
+
+echo "== $deb"
+echo "-- lintian"
+lintian --info --display-info "$deb" || fail "lintian reports errors"
+
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/kestrova usr/libexec/kestrova/kestrova \
+  usr/libexec/kestrova/{q1,q2,q3,Descrip}.hlp \
+  usr/share/applications/kestrova.desktop usr/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml \
+  usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/kestrova.png \
+  usr/share/icons/hicolor/scalable/apps/kestrova.svg usr/share/man/man1/kestrova.1.gz \
+  usr/share/doc/kestrova/{copyright,changelog.gz} usr/share/doc/kestrova/examples/kestrova.{service,timer}; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+
+echo "-- desktop entries"
+desktop-file-validate "$root/usr/share/applications/kestrova.desktop" data/examples/kestrova-autostart.desktop ||
+  fail "desktop-file-validate"
+echo "-- AppStream"
+appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml" ||
+  fail "appstreamcli validate"
+echo "-- manual page"
+quiet man --warnings -l "$root/usr/share/man/man1/kestrova.1.gz" >/dev/null || fail "man --warnings"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/kestrova.1.gz" 2>/dev/null | grep -q -- "--minutes" ||
+  fail "the manual page does not render"
+
+echo "-- systemd units"
+# The units name the installed program; here it is the unpacked one.
+mkdir "$work/units" "$work/runtime"
+for unit in data/examples/kestrova.service data/examples/kestrova.timer; do
+  sed "s|/usr/bin/kestrova|$root/usr/bin/kestrova|g" "$unit" >"$work/units/$(basename "$unit")"
+done
+XDG_RUNTIME_DIR=$work/runtime quiet systemd-analyze --user verify "$work"/units/* || fail "systemd-analyze verify"
+
+echo "-- the unpacked program, with no display"
+version=$(dpkg-deb -f "$deb" Version)
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/kestrova" --version) ||
+  fail "kestrova --version ended with $?"
+[ "$said" = "Kestrova $version" ] || fail "kestrova --version says '$said', the package is version $version"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/kestrova" --help >"$work/help" ||
+  fail "kestrova --help ended with $?"
+grep -q "^Usage: kestrova" "$work/help" || fail "kestrova --help printed no usage: $(head -c 300 "$work/help")"
+
+if ((failed)); then
+  echo "== the package check failed" >&2
+  exit 1
+fi
+echo "== the package passed its checks"
