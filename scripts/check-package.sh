@@ -32,7 +32,7 @@ quiet() {
 
 echo "== $deb"
 echo "-- lintian"
-lintian --info --display-info "$deb" || fail "lintian reports errors"
+lintian --display-info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/kestrova usr/libexec/kestrova/kestrova \
@@ -51,7 +51,9 @@ echo "-- AppStream"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.kestrova.Kestrova.metainfo.xml" ||
   fail "appstreamcli validate"
 echo "-- manual page"
-quiet man --warnings -l "$root/usr/share/man/man1/kestrova.1.gz" >/dev/null || fail "man --warnings"
+# man-db also warns that it runs as root, as CI does; that is no finding about the page.
+said=$(man --warnings -l "$root/usr/share/man/man1/kestrova.1.gz" 2>&1 >/dev/null | grep -v "running with root privileges" || true)
+[ -z "$said" ] || fail "man --warnings: $said"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/kestrova.1.gz" 2>/dev/null | grep -q -- "--minutes" ||
   fail "the manual page does not render"
 
