@@ -98,6 +98,8 @@ std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments)
                                      QStringLiteral("N"));
     const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start browsing as soon as the window is shown."));
     parser.addOptions({help, version, list, hours, minutes, start});
+    // "-platform" is one unknown option, not eight unknown letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());

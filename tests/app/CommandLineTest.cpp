@@ -78,6 +78,7 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
     const std::vector<Bad> cases{
         {{"--frob"}, "Unknown option 'frob'."},
         {{"-x"}, "Unknown option 'x'."},
+        {{"-platform", "xcb"}, "Unknown option 'platform'."},
         {{"--hours"}, "Missing value after '--hours'."},
         {{"--hours", "abc"}, "--hours: 'abc' is not a number."},
         {{"--hours", "2h"}, "--hours: '2h' is not a number."},
