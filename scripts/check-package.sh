@@ -44,6 +44,10 @@ for file in usr/bin/kestrova usr/libexec/kestrova/kestrova \
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 
+# The program looks for its help documents in the folder of its own file, the link's target.
+folder=$(dirname "$(readlink -f "$root/usr/bin/kestrova")")
+[ "$folder" = "$root/usr/libexec/kestrova" ] || fail "/usr/bin/kestrova leads to ${folder#"$root"}, not to the help documents"
+
 echo "-- desktop entries"
 desktop-file-validate "$root/usr/share/applications/kestrova.desktop" data/examples/kestrova-autostart.desktop ||
   fail "desktop-file-validate"
