@@ -58,8 +58,7 @@ echo "-- manual page"
 # man-db also warns that it runs as root, as CI does; that is no finding about the page.
 said=$(man --warnings -l "$root/usr/share/man/man1/kestrova.1.gz" 2>&1 >/dev/null | grep -v "running with root privileges" || true)
 [ -z "$said" ] || fail "man --warnings: $said"
-MANWIDTH=80 man -l "$root/usr/share/man/man1/kestrova.1.gz" 2>/dev/null | grep -q -- "--minutes" ||
-  fail "the manual page does not render"
+MANWIDTH=200 man -l "$root/usr/share/man/man1/kestrova.1.gz" 2>/dev/null >"$work/manual"
 
 echo "-- systemd units"
 # The units name the installed program; here it is the unpacked one.
@@ -77,6 +76,9 @@ said=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/kest
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/kestrova" --help >"$work/help" ||
   fail "kestrova --help ended with $?"
 grep -q "^Usage: kestrova" "$work/help" || fail "kestrova --help printed no usage: $(head -c 300 "$work/help")"
+for option in $(grep -o -- '--[a-z-]*' "$work/help" | sort -u); do
+  grep -q -- "$option" "$work/manual" || fail "the manual page does not describe $option"
+done
 
 if ((failed)); then
   echo "== the package check failed" >&2
