@@ -1,11 +1,12 @@
 #include "CursorMotion.h"
 
-#include "Checked16.h"
-#include "CursorArea.h"
 #include "CursorTarget.h"
 #include "SaggingPath.h"
 #include "platform/Failure.h"
+#include "settings/Catalogue.h"
+#include "settings/Checked16.h"
 #include "settings/Conversions.h"
+#include "settings/CursorArea.h"
 
 #include <cctype>
 #include <string>
@@ -15,7 +16,6 @@ namespace kestrova {
 namespace {
 
 constexpr std::int16_t kStepPause = 2;
-constexpr std::int16_t kClickEvery = 20;
 
 // Appended in place: GCC 12 at -O3 takes `"(" + std::to_string(...)` for an overlapping copy
 // and warns (-Wrestrict) about a copy that cannot happen.
@@ -32,10 +32,8 @@ std::string pointText(CursorPoint p)
 // A confined area is the user's choice, so its failures name the box that holds it.
 [[noreturn]] void failMove(const std::string& why, std::int16_t confine, std::string_view confineText)
 {
-    if (confine == 1) {
-        throw Failure(std::string(ControlLabel(kConfineBox)) + ": \"" + std::string(confineText) + "\" cannot be used: " + why,
-                      std::string(kConfineBox));
-    }
+    if (confine == 1)
+        throw UnusableText(SettingOf(Box::ConfineCursorMoves).name, confineText, "cannot be used: " + why);
     std::string message = why;
     message.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(message.front())));
     throw Failure(message);
@@ -111,7 +109,7 @@ void CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
         m_pointer.moveTo({p.x, p.y});
         if (i >= nextClick) {
             MouseClick(p.x, p.y);
-            nextClick = static_cast<std::int16_t>(i + kClickEvery);
+            nextClick = static_cast<std::int16_t>(i + SaggingPath::kClickStep);
         }
         m_timing.PauseLoop(kStepPause);
     }

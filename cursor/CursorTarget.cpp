@@ -1,6 +1,6 @@
 #include "CursorTarget.h"
 
-#include "Checked16.h"
+#include "settings/Checked16.h"
 #include "platform/Failure.h"
 
 #include <string>

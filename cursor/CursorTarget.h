@@ -1,7 +1,7 @@
 #pragma once
 // The random target of a cursor move: a point drawn in one of four quadrants around the area's
 // centre, pulled in from the edges and kept in the allowed box.
-#include "CursorArea.h"
+#include "settings/CursorArea.h"
 #include "timing/EventTiming.h"
 
 #include <cstdint>

@@ -1,12 +1,8 @@
 #include "SaggingPath.h"
 
-#include "Checked16.h"
+#include "settings/Checked16.h"
 
 namespace kestrova {
-
-namespace {
-constexpr std::int32_t kClickEvery = 20;
-}
 
 SaggingPath::SaggingPath(CursorPoint start, CursorPoint target)
     : m_start(start), m_rightward(target.x > start.x)
@@ -48,7 +44,7 @@ std::optional<std::int16_t> SaggingPath::checkedStepCount() const
     for (; continuesAt(i); ++i) {
         // The step counter and the next click step are 16-bit as well.
         if (!pointAt(i) || !Fit16(static_cast<std::int64_t>(i) + 1)
-            || (i % kClickEvery == 0 && !Fit16(static_cast<std::int64_t>(i) + kClickEvery)))
+            || (i % kClickStep == 0 && !Fit16(static_cast<std::int64_t>(i) + kClickStep)))
             return std::nullopt;
     }
     return static_cast<std::int16_t>(i);

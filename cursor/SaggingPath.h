@@ -10,6 +10,9 @@ namespace kestrova {
 
 class SaggingPath {
 public:
+    // The left button is pressed and released on the first step and on every 20th after it.
+    static constexpr std::int16_t kClickStep = 20;
+
     // The start and the target must lie in different pixel columns.
     SaggingPath(CursorPoint start, CursorPoint target);
 

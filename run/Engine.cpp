@@ -1,6 +1,6 @@
 #include "Engine.h"
 
-#include "ControlNames.h"
+#include "settings/Catalogue.h"
 #include "settings/Conversions.h"
 
 #include <cstdlib>
@@ -111,27 +111,19 @@ bool Engine::prepareRun(std::int32_t& endTime)
 std::int32_t Engine::endOfRun()
 {
     Controls& controls = m_platform.controls;
-    const std::string hoursText = controls.text(control::BrowsingHours);
-    const std::string minutesText = controls.text(control::BrowsingMinutes);
-    const std::int32_t hours = TextToLong(hoursText, control::BrowsingHours);
-    const std::int32_t minutes = TextToLong(minutesText, control::BrowsingMinutes);
+    const BoxSetting& hoursBox = SettingOf(Box::BrowsingHours);
+    const BoxSetting& minutesBox = SettingOf(Box::BrowsingMinutes);
+    const std::string hoursText = controls.text(hoursBox.name);
+    const std::int32_t hourSeconds = ReadBrowsingSeconds(hoursBox, hoursText);
+    const std::int32_t minuteSeconds = ReadBrowsingSeconds(minutesBox, controls.text(minutesBox.name));
 
-    const auto tooLarge = [](std::string_view box, const std::string& text) {
-        return Failure(std::string(ControlLabel(box)) + ": \"" + text + "\" is too large", std::string(box));
-    };
-    std::int32_t hourSeconds = 0;
-    std::int32_t minuteSeconds = 0;
     std::int32_t total = 0;
-    if (__builtin_mul_overflow(hours, 3600, &hourSeconds))
-        throw tooLarge(control::BrowsingHours, hoursText);
-    if (__builtin_mul_overflow(minutes, 60, &minuteSeconds))
-        throw tooLarge(control::BrowsingMinutes, minutesText);
     if (__builtin_add_overflow(hourSeconds, minuteSeconds, &total))
-        throw tooLarge(control::BrowsingHours, hoursText);
+        throw UnusableText(hoursBox.name, hoursText, "is too large");
     try {
         return m_timing.TimeStamp(std::to_string(total));
     } catch (const Failure&) {
-        throw tooLarge(control::BrowsingHours, hoursText);
+        throw UnusableText(hoursBox.name, hoursText, "is too large");
     }
 }
 
@@ -157,7 +149,7 @@ void Engine::cursorMove()
         ScheduleCursorMove(checkOf(controls, control::RandomCursorMove),
                            checkOf(controls, control::AdvancedTimingCursor));
         m_cursor.MoveCursor(checkOf(controls, control::ConfineCursorMoves),
-                            controls.text(control::ConfineCursorMovesText), checkOf(controls, control::MouseClick),
+                            controls.text(SettingOf(Box::ConfineCursorMoves).name), checkOf(controls, control::MouseClick),
                             checkOf(controls, control::AdvMouseClicks));
     } catch (const Failure& failure) {
         // A box that cannot be used skips this one move; it is tried again at the next pass.

@@ -1,14 +1,13 @@
 #include "Conversions.h"
 
+#include "Catalogue.h"
 #include "platform/Failure.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace kestrova {
 namespace {
@@ -71,9 +70,7 @@ std::optional<double> parseNumber(std::string_view text)
 
 [[noreturn]] void fail(std::string_view control, std::string_view text, std::string_view why)
 {
-    std::string message;
-    message.append(ControlLabel(control)).append(": \"").append(text).append("\" ").append(why);
-    throw Failure(message, std::string(control));
+    throw UnusableText(control, text, why);
 }
 
 double readNumber(std::string_view text, std::string_view control)
@@ -101,6 +98,13 @@ Int toWhole(std::string_view text, std::string_view control)
 
 } // namespace
 
+Failure UnusableText(std::string_view control, std::string_view text, std::string_view why)
+{
+    std::string message = MessageName(control);
+    message.append(": \"").append(text).append("\" ").append(why);
+    return Failure(message, std::string(control));
+}
+
 std::int32_t TextToLong(std::string_view text, std::string_view control)
 {
     return toWhole<std::int32_t>(text, control);
@@ -125,29 +129,6 @@ double TextToDouble(std::string_view text, std::string_view control)
     if (std::isinf(value))
         fail(control, text, value > 0 ? "is too large" : "is too small");
     return value;
-}
-
-std::string_view ControlLabel(std::string_view control)
-{
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> labels{{
-        {"txtBrowsingHours", "Hours"},
-        {"txtBrowsingMinutes", "Minutes"},
-        {"txtTimeIntervalWeb", "Time Interval between Website Change"},
-        {"txtTimeIntervalCursor", "Time Interval between Cursor Moves"},
-        {"txtConfineCursorMoves", "Confine Random Cursor Motion"},
-        {"txtWebTime1", "Website Change 1"},
-        {"txtWebTime2", "Website Change 2"},
-        {"txtWebTime3", "Website Change 3"},
-        {"txtWebTime4", "Website Change 4"},
-        {"txtCursorTime1", "Cursor Moves 1"},
-        {"txtCursorTime2", "Cursor Moves 2"},
-        {"txtCursorTime3", "Cursor Moves 3"},
-        {"txtCursorTime4", "Cursor Moves 4"},
-    }};
-    for (const auto& [name, label] : labels)
-        if (name == control)
-            return label;
-    return control.empty() ? std::string_view("Value") : control;
 }
 
 } // namespace kestrova

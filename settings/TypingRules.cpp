@@ -1,5 +1,6 @@
 #include "TypingRules.h"
 
+#include "Catalogue.h"
 #include "Conversions.h"
 #include "platform/Failure.h"
 
@@ -8,9 +9,6 @@
 
 namespace kestrova {
 namespace {
-
-constexpr std::string_view kHours = "txtBrowsingHours";
-constexpr std::string_view kMinutes = "txtBrowsingMinutes";
 
 std::optional<double> valueOf(Controls& controls, std::string_view box)
 {
@@ -31,6 +29,7 @@ void writeIfChanged(Controls& controls, std::string_view box, std::string_view t
 
 void ApplyHoursRule(Controls& controls)
 {
+    const std::string_view kHours = SettingOf(Box::BrowsingHours).name;
     if (controls.text(kHours).empty())
         writeIfChanged(controls, kHours, "0");
     if (const auto v = valueOf(controls, kHours); v && *v <= 0)
@@ -39,6 +38,7 @@ void ApplyHoursRule(Controls& controls)
 
 void ApplyMinutesRule(Controls& controls)
 {
+    const std::string_view kMinutes = SettingOf(Box::BrowsingMinutes).name;
     if (controls.text(kMinutes).empty())
         writeIfChanged(controls, kMinutes, "1");
     if (const auto v = valueOf(controls, kMinutes); v && *v <= 0)

@@ -22,9 +22,7 @@ std::int32_t EventTiming::TimeStamp(std::string_view offset, std::string_view co
     if (now < std::numeric_limits<std::int32_t>::min() || now > std::numeric_limits<std::int32_t>::max()
         || stamp > std::numeric_limits<std::int32_t>::max()
         || stamp < std::numeric_limits<std::int32_t>::min()) {
-        throw Failure(std::string(ControlLabel(control)) + ": \"" + std::string(offset)
-                          + "\" seconds reach too far ahead",
-                      std::string(control));
+        throw UnusableText(control, offset, "seconds reach too far ahead");
     }
     return static_cast<std::int32_t>(stamp);
 }

@@ -1,6 +1,7 @@
 #include "AdvancedTimingWindow.h"
 
 #include "Layout.h"
+#include "settings/Catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,22 +23,19 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
     setPalette(look);
     setAutoFillBackground(true);
 
-    const QString boxPrefix = web ? QStringLiteral("txtWebTime") : QStringLiteral("txtCursorTime");
-    const QString labelPrefix = web ? QStringLiteral("lblWebTime") : QStringLiteral("lblCursorTime");
-    const QString caption = web ? QStringLiteral("Time Interval between Website Change %1  (Secs)")
-                                : QStringLiteral("Time Interval between Cursor Moves %1  (Secs)");
-    const char* const webStarts[] = {"30", "120", "45", "200"};
+    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     const QFont standard = faceOf(Face::SansSerif, 8.25);
 
     QWidget* previous = nullptr;
     for (int i = 0; i < 4; ++i) {
         const int top = 360 + 840 * i;
-        auto* box = new QLineEdit(web ? QString::fromLatin1(webStarts[i]) : QStringLiteral("1"), this);
-        box->setObjectName(boxPrefix + QString::number(i + 1));
+        const BoxSetting& setting = AlternativeOf(web ? Box::TimeIntervalWeb : Box::TimeIntervalCursor, i + 1);
+        auto* box = new QLineEdit(text(setting.startText), this);
+        box->setObjectName(text(setting.name));
         box->setGeometry(twipsRect(480, top, 2055, 405));
         box->setFont(standard);
-        auto* label = new QLabel(caption.arg(i + 1), this);
-        label->setObjectName(labelPrefix + QString::number(i + 1));
+        auto* label = new QLabel(text(setting.label), this);
+        label->setObjectName(text(setting.labelledBy));
         label->setGeometry(twipsRect(2760, top, 2055, 495));
         label->setFont(standard);
         label->setWordWrap(true);

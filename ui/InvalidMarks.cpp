@@ -1,7 +1,7 @@
 #include "InvalidMarks.h"
 
-#include "BoxReaders.h"
 #include "Layout.h"
+#include "settings/Catalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,14 +10,14 @@ namespace kestrova::ui {
 
 InvalidMarks::InvalidMarks(WindowControls& controls) : m_controls(controls)
 {
-    for (const auto& reader : BoxReaders()) {
-        const std::string box(reader.box);
+    for (const auto& setting : BoxSettings()) {
+        const std::string box(setting.name);
         connect(&m_controls.find<QLineEdit>(box), &QLineEdit::textChanged, this, [this, box] {
             m_reported.erase(box);
             refresh(box);
         });
-        if (!reader.dependsOn.empty())
-            connect(&m_controls.find<QCheckBox>(reader.dependsOn), &QCheckBox::toggled, this,
+        if (!setting.mode.empty())
+            connect(&m_controls.find<QCheckBox>(setting.mode), &QCheckBox::toggled, this,
                     [this, box] { refresh(box); });
     }
     refreshAll();
@@ -25,8 +25,8 @@ InvalidMarks::InvalidMarks(WindowControls& controls) : m_controls(controls)
 
 void InvalidMarks::refreshAll()
 {
-    for (const auto& reader : BoxReaders())
-        refresh(std::string(reader.box));
+    for (const auto& setting : BoxSettings())
+        refresh(std::string(setting.name));
 }
 
 void InvalidMarks::refresh(const std::string& box)
@@ -35,7 +35,12 @@ void InvalidMarks::refresh(const std::string& box)
         show(box, it->second);
         return;
     }
-    show(box, WhyUnusable(m_controls, box).value_or(std::string()));
+    // The same reader a run uses, with the check box that changes it as the window shows it now.
+    const BoxSetting* setting = FindSetting(box);
+    if (!setting)
+        return;
+    const bool modeTicked = !setting->mode.empty() && m_controls.check(setting->mode) != 0;
+    show(box, WhyUnusable(*setting, m_controls.text(box), modeTicked).value_or(std::string()));
 }
 
 void InvalidMarks::report(const std::string& box, const std::string& why)

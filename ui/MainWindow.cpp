@@ -6,6 +6,7 @@
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
 #include "platform/qt/QtWindowServices.h"
+#include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
 
 #include <QCloseEvent>
@@ -23,10 +24,10 @@ namespace {
 enum class Kind { Frame, Label, Box, Check, Button };
 
 struct ControlSpec {
-    const char* name;
+    std::string_view name;
     Kind kind;
     const char* frame; // the frame it sits in; nullptr for the window itself
-    const char* caption;
+    const char* caption; // nullptr: the catalogue's start text or label
     int left, top, width, height;
     int tab;
     double points;
@@ -40,39 +41,54 @@ const ControlSpec kControls[] = {
     {"frmMouse", Kind::Frame, nullptr, "Cursor Movement", 360, 3120, 6615, 2175, 5, 12},
     {"frmGeneral", Kind::Frame, nullptr, "General Settings", 360, 5280, 6615, 855, 19, 12},
     {"lblCurrentWebSite", Kind::Label, nullptr, "Current Web Site", 360, 6120, 5775, 255, 4, 9.75},
-    {"txtCurrentWebSite", Kind::Box, nullptr, "", 360, 6360, 6615, 285, 0, 8.25},
-    {"cmdStart", Kind::Button, nullptr, "S&tart", 360, 6720, 2175, 735, 1, 21.75, Face::Narrow},
-    {"cmdStop", Kind::Button, nullptr, "&Stop", 2520, 6720, 2175, 735, 2, 21.75, Face::Narrow},
+    {control::CurrentWebSite, Kind::Box, nullptr, "", 360, 6360, 6615, 285, 0, 8.25},
+    {control::Start, Kind::Button, nullptr, "S&tart", 360, 6720, 2175, 735, 1, 21.75, Face::Narrow},
+    {control::Stop, Kind::Button, nullptr, "&Stop", 2520, 6720, 2175, 735, 2, 21.75, Face::Narrow},
     {"cmdExit", Kind::Button, nullptr, "&Exit", 4680, 6720, 2295, 735, 3, 21.75, Face::Narrow},
 
     {"cmdQuestion1", Kind::Button, "frmWeb", "?", 6120, 240, 375, 435, 26, 13.5},
     {"cmdAdvancedTimingWeb", Kind::Button, "frmWeb", "Advanced Timing Settings", 360, 360, 3255, 615, 12, 9.75},
-    {"txtTimeIntervalWeb", Kind::Box, "frmWeb", "10", 120, 480, 1335, 375, 13, 9.75},
-    {"lblTimeIntervalWeb", Kind::Label, "frmWeb", "Time Interval between Website Change (Seconds)", 1560, 480, 2055, 495, 17, 8.25},
-    {"chkAdvancedTimingWeb", Kind::Check, "frmWeb", "Advanced Timing Web", 4320, 480, 1455, 435, 11, 8.25},
-    {"chkRndmWebTime", Kind::Check, "frmWeb", "Randomize Time Interval  for Website Change", 120, 960, 2295, 495, 14, 8.25},
+    {SettingOf(Box::TimeIntervalWeb).name, Kind::Box, "frmWeb", nullptr, 120, 480, 1335, 375, 13, 9.75},
+    {SettingOf(Box::TimeIntervalWeb).labelledBy, Kind::Label, "frmWeb", nullptr, 1560, 480, 2055, 495, 17, 8.25},
+    {control::AdvancedTimingWeb, Kind::Check, "frmWeb", "Advanced Timing Web", 4320, 480, 1455, 435, 11, 8.25},
+    {control::RndmWebTime, Kind::Check, "frmWeb", "Randomize Time Interval  for Website Change", 120, 960, 2295, 495, 14, 8.25},
     {"lblUrlFile", Kind::Label, "frmWeb", "Text File Containing List of WebSites", 120, 1560, 4335, 255, 18, 8.25},
     {"txtUrlFile", Kind::Box, "frmWeb", "Using Default Web Sites Internal to Kestrova Program", 120, 1800, 5055, 360, 16, 9.75},
     {"cmdUrlFile", Kind::Button, "frmWeb", "Load File", 5280, 1800, 1095, 375, 15, 8.25},
 
     {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
-    {"txtTimeIntervalCursor", Kind::Box, "frmMouse", "10", 120, 480, 1335, 375, 8, 9.75},
-    {"lblTimeIntervalCursor", Kind::Label, "frmMouse", "Time Interval between Cursor Moves (Seconds)", 1560, 480, 2055, 495, 9, 8.25},
-    {"chkAdvancedTimingCursor", Kind::Check, "frmMouse", "Advanced Timing Cursor", 4320, 480, 1455, 435, 29, 8.25},
-    {"chkRandomCursorMove", Kind::Check, "frmMouse", "Randomize Time Interval  for Cursor Moves", 240, 960, 2295, 495, 7, 8.25},
-    {"ChkConfineCursorMoves", Kind::Check, "frmMouse", "Confine Random Cursor Motion (10 - 300)", 3360, 960, 2295, 495, 6, 8.25},
-    {"txtConfineCursorMoves", Kind::Box, "frmMouse", "100", 5520, 1080, 855, 315, 25, 9.75},
-    {"chkMouseClick", Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
-    {"chkAdvMouseClicks", Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
+    {SettingOf(Box::TimeIntervalCursor).name, Kind::Box, "frmMouse", nullptr, 120, 480, 1335, 375, 8, 9.75},
+    {SettingOf(Box::TimeIntervalCursor).labelledBy, Kind::Label, "frmMouse", nullptr, 1560, 480, 2055, 495, 9, 8.25},
+    {control::AdvancedTimingCursor, Kind::Check, "frmMouse", "Advanced Timing Cursor", 4320, 480, 1455, 435, 29, 8.25},
+    {control::RandomCursorMove, Kind::Check, "frmMouse", "Randomize Time Interval  for Cursor Moves", 240, 960, 2295, 495, 7, 8.25},
+    {control::ConfineCursorMoves, Kind::Check, "frmMouse", nullptr, 3360, 960, 2295, 495, 6, 8.25},
+    {SettingOf(Box::ConfineCursorMoves).name, Kind::Box, "frmMouse", nullptr, 5520, 1080, 855, 315, 25, 9.75},
+    {control::MouseClick, Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
+    {control::AdvMouseClicks, Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
 
     {"cmdQuestion3", Kind::Button, "frmGeneral", "?", 6120, 240, 375, 435, 28, 13.5},
     {"lblBrowsingTime", Kind::Label, "frmGeneral", "Random Browsing Time", 240, 360, 1215, 495, 20, 8.25},
-    {"txtBrowsingHours", Kind::Box, "frmGeneral", "0", 1680, 360, 735, 360, 21, 9.75},
-    {"lblBrowsingHours", Kind::Label, "frmGeneral", "Hours", 2640, 480, 615, 255, 23, 9.75},
-    {"txtBrowsingMinutes", Kind::Box, "frmGeneral", "10", 3360, 360, 735, 360, 22, 9.75},
-    {"lblBrowsingMinutes", Kind::Label, "frmGeneral", "Minutes", 4320, 480, 855, 255, 24, 9.75},
+    {SettingOf(Box::BrowsingHours).name, Kind::Box, "frmGeneral", nullptr, 1680, 360, 735, 360, 21, 9.75},
+    {SettingOf(Box::BrowsingHours).labelledBy, Kind::Label, "frmGeneral", nullptr, 2640, 480, 615, 255, 23, 9.75},
+    {SettingOf(Box::BrowsingMinutes).name, Kind::Box, "frmGeneral", nullptr, 3360, 360, 735, 360, 22, 9.75},
+    {SettingOf(Box::BrowsingMinutes).labelledBy, Kind::Label, "frmGeneral", nullptr, 4320, 480, 855, 255, 24, 9.75},
 };
+
+QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The boxes a run reads take their start texts, and the controls beside them their labels, from the
+// catalogue.
+QString captionOf(const ControlSpec& spec)
+{
+    for (const auto& setting : BoxSettings()) {
+        if (spec.name == setting.name)
+            return qtText(setting.startText);
+        if (spec.name == setting.labelledBy)
+            return qtText(setting.label);
+    }
+    return QString::fromLatin1(spec.caption);
+}
 
 void setTextColour(QWidget& widget, const QColor& colour)
 {
@@ -104,9 +120,9 @@ MainWindow::MainWindow(QtWindowServices& services)
 MainWindow::~MainWindow() = default;
 
 template <typename T>
-T* MainWindow::control(const char* name) const
+T* MainWindow::control(std::string_view name) const
 {
-    return findChild<T*>(QString::fromLatin1(name));
+    return findChild<T*>(qtText(name));
 }
 
 void MainWindow::build()
@@ -114,7 +130,7 @@ void MainWindow::build()
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const auto& spec : kControls) {
         QWidget* parent = spec.frame ? static_cast<QWidget*>(control<QGroupBox>(spec.frame)) : this;
-        const QString caption = QString::fromLatin1(spec.caption);
+        const QString caption = captionOf(spec);
         QWidget* widget = nullptr;
         switch (spec.kind) {
         case Kind::Frame: {
@@ -145,7 +161,7 @@ void MainWindow::build()
             widget = new QPushButton(caption, parent);
             break;
         }
-        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setObjectName(qtText(spec.name));
         widget->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
         widget->setFont(faceOf(spec.face, spec.points, spec.kind == Kind::Frame));
         if (spec.kind == Kind::Box || spec.kind == Kind::Check || spec.kind == Kind::Button)
@@ -174,27 +190,28 @@ void MainWindow::build()
 void MainWindow::loadStep()
 {
     m_urlFileName.clear();
-    control<QPushButton>("cmdStart")->setEnabled(true);
-    control<QPushButton>("cmdStop")->setEnabled(false);
-    control<QCheckBox>("ChkConfineCursorMoves")->setChecked(false);
-    control<QLineEdit>("txtConfineCursorMoves")->hide();
-    control<QCheckBox>("chkAdvancedTimingWeb")->setChecked(false);
+    control<QPushButton>(control::Start)->setEnabled(true);
+    control<QPushButton>(control::Stop)->setEnabled(false);
+    control<QCheckBox>(control::ConfineCursorMoves)->setChecked(false);
+    control<QLineEdit>(SettingOf(Box::ConfineCursorMoves).name)->hide();
+    control<QCheckBox>(control::AdvancedTimingWeb)->setChecked(false);
     control<QPushButton>("cmdAdvancedTimingWeb")->hide();
-    control<QCheckBox>("chkAdvancedTimingCursor")->setChecked(false);
+    control<QCheckBox>(control::AdvancedTimingCursor)->setChecked(false);
     control<QPushButton>("cmdAdvancedTimingCursor")->hide();
-    control<QLabel>("lblTimeIntervalWeb")->show();
-    control<QLineEdit>("txtTimeIntervalWeb")->show();
+    control<QLabel>(SettingOf(Box::TimeIntervalWeb).labelledBy)->show();
+    control<QLineEdit>(SettingOf(Box::TimeIntervalWeb).name)->show();
 }
 
 void MainWindow::connectHandlers()
 {
-    connect(control<QPushButton>("cmdStart"), &QPushButton::clicked, this, &MainWindow::startRequested);
-    connect(control<QPushButton>("cmdStop"), &QPushButton::clicked, this, &MainWindow::stopRequested);
+    connect(control<QPushButton>(control::Start), &QPushButton::clicked, this, &MainWindow::startRequested);
+    connect(control<QPushButton>(control::Stop), &QPushButton::clicked, this, &MainWindow::stopRequested);
     connect(control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
 
     // The interval display switches: the advanced button and the interval pair share one place.
-    const auto intervalSwitch = [this](const char* check, const char* button, const char* label, const char* box) {
+    const auto intervalSwitch = [this](std::string_view check, std::string_view button, std::string_view label,
+                                       std::string_view box) {
         auto* advanced = control<QPushButton>(button);
         auto* pairLabel = control<QLabel>(label);
         auto* pairBox = control<QLineEdit>(box);
@@ -204,22 +221,25 @@ void MainWindow::connectHandlers()
             pairBox->setVisible(!on);
         });
     };
-    intervalSwitch("chkAdvancedTimingWeb", "cmdAdvancedTimingWeb", "lblTimeIntervalWeb", "txtTimeIntervalWeb");
-    intervalSwitch("chkAdvancedTimingCursor", "cmdAdvancedTimingCursor", "lblTimeIntervalCursor", "txtTimeIntervalCursor");
+    const BoxSetting& webInterval = SettingOf(Box::TimeIntervalWeb);
+    const BoxSetting& cursorInterval = SettingOf(Box::TimeIntervalCursor);
+    intervalSwitch(control::AdvancedTimingWeb, "cmdAdvancedTimingWeb", webInterval.labelledBy, webInterval.name);
+    intervalSwitch(control::AdvancedTimingCursor, "cmdAdvancedTimingCursor", cursorInterval.labelledBy,
+                   cursorInterval.name);
     connect(control<QPushButton>("cmdAdvancedTimingWeb"), &QPushButton::clicked, m_advancedWeb.get(),
             &AdvancedTimingWindow::showWindow);
     connect(control<QPushButton>("cmdAdvancedTimingCursor"), &QPushButton::clicked, m_advancedCursor.get(),
             &AdvancedTimingWindow::showWindow);
 
-    auto* mouseClick = control<QCheckBox>("chkMouseClick");
-    connect(control<QCheckBox>("chkAdvMouseClicks"), &QCheckBox::toggled, mouseClick,
+    auto* mouseClick = control<QCheckBox>(control::MouseClick);
+    connect(control<QCheckBox>(control::AdvMouseClicks), &QCheckBox::toggled, mouseClick,
             [mouseClick](bool on) { mouseClick->setEnabled(!on); });
-    auto* confinement = control<QLineEdit>("txtConfineCursorMoves");
-    connect(control<QCheckBox>("ChkConfineCursorMoves"), &QCheckBox::toggled, confinement, &QWidget::setVisible);
+    auto* confinement = control<QLineEdit>(SettingOf(Box::ConfineCursorMoves).name);
+    connect(control<QCheckBox>(control::ConfineCursorMoves), &QCheckBox::toggled, confinement, &QWidget::setVisible);
 
-    connect(control<QLineEdit>("txtBrowsingHours"), &QLineEdit::textChanged, this,
+    connect(control<QLineEdit>(SettingOf(Box::BrowsingHours).name), &QLineEdit::textChanged, this,
             [this] { ApplyHoursRule(*m_controls); });
-    connect(control<QLineEdit>("txtBrowsingMinutes"), &QLineEdit::textChanged, this,
+    connect(control<QLineEdit>(SettingOf(Box::BrowsingMinutes).name), &QLineEdit::textChanged, this,
             [this] { ApplyMinutesRule(*m_controls); });
 
     const auto help = [this](const char* button, const char* file, const char* caption) {

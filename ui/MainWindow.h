@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QCheckBox;
 class QLineEdit;
@@ -54,7 +55,7 @@ private:
     void connectHandlers();
     void chooseListFile();
     template <typename T>
-    T* control(const char* name) const;
+    T* control(std::string_view name) const;
 
     QtWindowServices& m_services;
     QString m_urlFileName;

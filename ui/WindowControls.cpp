@@ -1,6 +1,7 @@
 #include "WindowControls.h"
 
 #include "platform/Failure.h"
+#include "settings/Catalogue.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,7 +35,7 @@ template QWidget& WindowControls::find<QWidget>(std::string_view) const;
 
 std::string WindowControls::text(std::string_view name)
 {
-    if (name == "UrlFileName")
+    if (name == control::UrlFileName)
         return m_urlFileName();
     return find<QLineEdit>(name).text().toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Controls.h"
+#include "settings/Catalogue.h"
 
 #include <functional>
 #include <map>
@@ -14,11 +15,10 @@ class FakeControls final : public Controls {
 public:
     FakeControls()
     {
-        m_text = {{"txtBrowsingHours", "0"},     {"txtBrowsingMinutes", "10"},  {"UrlFileName", ""},
-                  {"txtTimeIntervalWeb", "10"},  {"txtWebTime1", "30"},          {"txtWebTime2", "120"},
-                  {"txtWebTime3", "45"},         {"txtWebTime4", "200"},         {"txtTimeIntervalCursor", "10"},
-                  {"txtCursorTime1", "1"},       {"txtCursorTime2", "1"},        {"txtCursorTime3", "1"},
-                  {"txtCursorTime4", "1"},       {"txtConfineCursorMoves", "100"}, {"txtCurrentWebSite", ""}};
+        for (const auto& setting : BoxSettings())
+            m_text[std::string(setting.name)] = std::string(setting.startText);
+        m_text[std::string(control::UrlFileName)] = "";
+        m_text[std::string(control::CurrentWebSite)] = "";
         m_enabled = {{"cmdStart", true}, {"cmdStop", false}};
     }
 

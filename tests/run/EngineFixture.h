@@ -44,7 +44,7 @@ private:
 
 // A whole engine on fakes. The clock moves on one second every `yieldsPerSecond` yields; by
 // default that is one pass of the run loop, so each pass sees the next second.
-struct EngineFixture : ::testing::Test {
+struct EngineRig {
     static constexpr std::int64_t kStart = 1'000'000;
     static constexpr std::int64_t kYieldsPerPass = 301 * 66 + 1;
 
@@ -60,7 +60,7 @@ struct EngineFixture : ::testing::Test {
     std::vector<std::int64_t> siteSeconds; // the second of every site change shown
     std::function<void()> atNextYield;     // runs once, nested in the next yield
 
-    EngineFixture()
+    EngineRig()
     {
         clock.set(kStart);
         controls.setText("txtBrowsingMinutes", "1");
@@ -88,5 +88,7 @@ struct EngineFixture : ::testing::Test {
     }
     bool idle() const { return controls.enabled("cmdStart") && !controls.enabled("cmdStop") && engine.SurfActive() == 0; }
 };
+
+struct EngineFixture : ::testing::Test, EngineRig {};
 
 } // namespace kestrova::test

@@ -72,7 +72,7 @@ TEST(Conversion, FailureNamesTheBoxAndTheText)
         TextToInteger("abc", "txtWebTime3");
         FAIL() << "no failure";
     } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "Website Change 3: \"abc\" is not a number");
+        EXPECT_STREQ(failure.what(), "Time Interval between Website Change 3: \"abc\" is not a number");
         EXPECT_EQ(failure.control(), "txtWebTime3");
     }
 }

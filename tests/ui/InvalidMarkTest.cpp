@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "settings/Catalogue.h"
+#include "tests/settings/BoxCases.h"
 #include "ui/Layout.h"
 
 namespace kestrova::ui::test {
@@ -6,40 +8,29 @@ namespace {
 
 bool marked(QLineEdit* box) { return box->palette().color(QPalette::Base) == kInvalidBackground; }
 
-TEST_F(MainWindowFixture, BoxesWhoseTextTheirReaderCannotUseAreMarkedWithTheReason)
+TEST_F(MainWindowFixture, BoxesWhoseTextARunCannotUseAreMarkedWithTheReason)
 {
-    struct Case {
-        const char* box;
-        const char* text;
-        const char* randomize; // ticked for this case, or nullptr
-        const char* reason;    // part of the tooltip, or nullptr for no mark
-    };
-    const Case cases[] = {
-        {"txtTimeIntervalWeb", "abc", nullptr, "is not a number"},
-        {"txtTimeIntervalWeb", "40000", nullptr, nullptr},
-        {"txtTimeIntervalWeb", "40000", "chkRndmWebTime", "is too large"},
-        {"txtTimeIntervalWeb", "32767", "chkRndmWebTime", nullptr},
-        {"txtWebTime2", "", nullptr, "is empty"},
-        {"txtCursorTime4", "1e6", "chkRandomCursorMove", "is too large"},
-        {"txtTimeIntervalCursor", "3000000000", nullptr, "is too large"},
-        {"txtConfineCursorMoves", "5000", nullptr, "too large"},
-        {"txtConfineCursorMoves", "12.5", nullptr, nullptr},
-        {"txtBrowsingHours", "1000000", nullptr, "browsing time"},
-        {"txtBrowsingMinutes", "x", nullptr, "is not a number"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
-        if (c.randomize)
-            m_window->controls().find<QCheckBox>(c.randomize).setChecked(true);
-        m_window->controls().setText(c.box, c.text);
-        auto& edit = m_window->controls().find<QLineEdit>(c.box);
-        EXPECT_EQ(marked(&edit), c.reason != nullptr);
-        if (c.reason)
-            EXPECT_TRUE(edit.toolTip().contains(c.reason)) << edit.toolTip().toStdString();
-        else
-            EXPECT_TRUE(edit.toolTip().isEmpty());
-        if (c.randomize)
-            m_window->controls().find<QCheckBox>(c.randomize).setChecked(false);
+    WindowControls& controls = m_window->controls();
+    for (const BoxSetting& setting : BoxSettings()) {
+        for (const auto& c : kestrova::test::kBoxCases) {
+            if (c.reading != setting.reading)
+                continue;
+            SCOPED_TRACE(std::string(setting.name) + " = \"" + c.text + "\"" + (c.modeTicked ? " ticked" : ""));
+            if (!setting.mode.empty())
+                controls.find<QCheckBox>(setting.mode).setChecked(c.modeTicked);
+            controls.setText(setting.name, c.text);
+            auto& edit = controls.find<QLineEdit>(setting.name);
+            if (edit.text() != QString::fromUtf8(c.text))
+                continue; // a typing rule mended the text at once
+            EXPECT_EQ(marked(&edit), c.why != nullptr);
+            if (c.why)
+                EXPECT_TRUE(edit.toolTip().contains(QString::fromUtf8(c.why))) << edit.toolTip().toStdString();
+            else
+                EXPECT_TRUE(edit.toolTip().isEmpty());
+            if (!setting.mode.empty())
+                controls.find<QCheckBox>(setting.mode).setChecked(false);
+            controls.setText(setting.name, setting.startText);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "CursorArea.h"
 
+#include "Catalogue.h"
 #include "Checked16.h"
-#include "platform/Failure.h"
-#include "settings/Conversions.h"
+#include "Conversions.h"
 
 #include <string>
 
@@ -14,7 +14,8 @@ CursorArea AreaValues(std::int16_t confine, std::string_view confineText)
     if (confine != 1)
         return area;
 
-    const float c = TextToSingle(confineText, kConfineBox);
+    const std::string_view box = SettingOf(Box::ConfineCursorMoves).name;
+    const float c = TextToSingle(confineText, box);
     // The products of a single-precision value with 3, 4, 5 or 7 are exact in double precision.
     const double scale = c;
     bool fits = true;
@@ -33,9 +34,8 @@ CursorArea AreaValues(std::int16_t confine, std::string_view confineText)
     fits = fits && Fit16(2 * static_cast<std::int64_t>(area.HalfWidth))
            && Fit16(2 * static_cast<std::int64_t>(area.HalfHeight));
     if (!fits) {
-        throw Failure(std::string(ControlLabel(kConfineBox)) + ": \"" + std::string(confineText) + "\" is too "
-                          + (c > 0 ? "large" : "small") + " for the cursor area",
-                      std::string(kConfineBox));
+        throw UnusableText(box, confineText,
+                           c > 0 ? "is too large for the cursor area" : "is too small for the cursor area");
     }
     return area;
 }

@@ -1,4 +1,4 @@
-#include "cursor/CursorArea.h"
+#include "settings/CursorArea.h"
 #include "platform/Failure.h"
 
 #include <gtest/gtest.h>

@@ -17,9 +17,7 @@ struct CursorArea {
     friend bool operator==(const CursorArea&, const CursorArea&) = default;
 };
 
-inline constexpr std::string_view kConfineBox = "txtConfineCursorMoves";
-
-// Only confine == 1 reads the text. Throws Failure naming txtConfineCursorMoves when the text is
+// Only confine == 1 reads the text. Throws Failure naming the confinement box when the text is
 // not a number or scales any area value, or twice the half width or height, beyond 16 bits.
 CursorArea AreaValues(std::int16_t confine, std::string_view confineText);
 

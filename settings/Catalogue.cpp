@@ -1,0 +1,89 @@
+#include "Catalogue.h"
+
+#include "Conversions.h"
+#include "platform/Failure.h"
+
+namespace kestrova {
+namespace {
+
+std::int32_t toSeconds(const BoxSetting& box, std::string_view text, std::int32_t perUnit)
+{
+    std::int32_t seconds = 0;
+    if (__builtin_mul_overflow(TextToLong(text, box.name), perUnit, &seconds))
+        throw UnusableText(box.name, text, "is too large");
+    return seconds;
+}
+
+} // namespace
+
+const BoxSetting* FindSetting(std::string_view name)
+{
+    for (const auto& setting : kBoxSettings)
+        if (setting.name == name)
+            return &setting;
+    return nullptr;
+}
+
+const BoxSetting& AlternativeOf(Box fixed, int n)
+{
+    if (n < 1 || n > 4 || (fixed != Box::TimeIntervalWeb && fixed != Box::TimeIntervalCursor))
+        throw Failure("No alternative " + std::to_string(n) + " for " + std::string(SettingOf(fixed).name));
+    return SettingOf(static_cast<Box>(static_cast<int>(fixed) + n));
+}
+
+std::string MessageName(std::string_view control)
+{
+    const BoxSetting* setting = FindSetting(control);
+    if (!setting)
+        return control.empty() ? std::string("Value") : std::string(control);
+    std::string_view label = setting->label;
+    if (const auto unit = label.rfind(" ("); unit != std::string_view::npos && label.back() == ')')
+        label = label.substr(0, unit);
+    while (!label.empty() && label.back() == ' ')
+        label.remove_suffix(1);
+    return std::string(label);
+}
+
+std::int32_t ReadBrowsingSeconds(const BoxSetting& box, std::string_view text)
+{
+    switch (box.reading) {
+    case Reading::BrowsingHours:
+        return toSeconds(box, text, 3600);
+    case Reading::BrowsingMinutes:
+        return toSeconds(box, text, 60);
+    default:
+        throw Failure(std::string(box.name) + " holds no browsing time");
+    }
+}
+
+std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool randomized)
+{
+    if (box.reading != Reading::Interval)
+        throw Failure(std::string(box.name) + " holds no interval");
+    return randomized ? TextToInteger(text, box.name) : TextToLong(text, box.name);
+}
+
+CursorArea ReadConfinement(std::string_view text, bool confined) { return AreaValues(confined ? 1 : 0, text); }
+
+std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view text, bool modeTicked)
+{
+    try {
+        switch (box.reading) {
+        case Reading::BrowsingHours:
+        case Reading::BrowsingMinutes:
+            ReadBrowsingSeconds(box, text);
+            break;
+        case Reading::Interval:
+            ReadInterval(box, text, modeTicked);
+            break;
+        case Reading::Confinement:
+            ReadConfinement(text, modeTicked);
+            break;
+        }
+    } catch (const Failure& failure) {
+        return std::string(failure.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace kestrova

@@ -1,0 +1,45 @@
+#pragma once
+// Good and bad texts for every kind of box a run reads, checked against the engine and against the
+// window's mark: both must say the same thing for the same reason.
+#include "settings/Catalogue.h"
+
+namespace kestrova::test {
+
+struct BoxCase {
+    Reading reading;
+    const char* text;
+    bool modeTicked; // the box's randomize or confine check
+    const char* why; // part of the reason, or nullptr when a run can use the text
+};
+
+inline constexpr BoxCase kBoxCases[] = {
+    {Reading::BrowsingHours, "596523", false, nullptr}, // 2,147,482,800 seconds: the most that fit 32 bits
+    {Reading::BrowsingHours, "596524", false, "is too large"},
+    {Reading::BrowsingHours, "2.5", false, nullptr},
+    {Reading::BrowsingHours, "abc", false, "is not a number"},
+    {Reading::BrowsingMinutes, "60", false, nullptr},
+    {Reading::BrowsingMinutes, "", false, "is empty"},
+    {Reading::BrowsingMinutes, "x", false, "is not a number"},
+
+    {Reading::Interval, "40000", false, nullptr}, // whole seconds in 32 bits
+    {Reading::Interval, "40000", true, "is too large"}, // the bound of a draw in 16 bits
+    {Reading::Interval, "32767", true, nullptr},
+    {Reading::Interval, "-32769", true, "is too small"},
+    {Reading::Interval, "3000000000", false, "is too large"},
+    {Reading::Interval, "abc", false, "is not a number"},
+    {Reading::Interval, " ", true, "is empty"},
+
+    // The area's largest value is 7 x c, but twice the half width (8 x c) must fit 16 bits too.
+    {Reading::Confinement, "12.5", true, nullptr},
+    {Reading::Confinement, "4095.87", true, nullptr},
+    {Reading::Confinement, "4095.875", true, "is too large"}, // 4 x c is 16383.5, rounded to the even 16384
+    {Reading::Confinement, "4096", true, "is too large"},
+    {Reading::Confinement, "4500", true, "is too large"},
+    {Reading::Confinement, "4681", true, "is too large"},
+    {Reading::Confinement, "4682", true, "is too large"},
+    {Reading::Confinement, "wide", true, "is not a number"},
+    {Reading::Confinement, "4500", false, nullptr}, // not read while confinement is off
+    {Reading::Confinement, "wide", false, nullptr},
+};
+
+} // namespace kestrova::test
