@@ -8,6 +8,7 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/qt/QtWindowServices.h"
+#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Pointer.h"
 #include "run/Engine.h"
@@ -40,8 +41,9 @@ int main(int argc, char* argv[])
     kestrova::SystemClock clock;
     kestrova::SystemDice dice;
     kestrova::X11Pointer pointer;
-    kestrova::WebDriverBrowser browser;
+    kestrova::WebDriverBrowser webDriver;
     kestrova::QtWindowServices windows;
+    kestrova::BackgroundBrowser browser(webDriver, windows);
     // Ending the program skips every destructor, so the driver and the browser are ended here.
     windows.setShutdownHook([&browser] { browser.terminate(); });
 

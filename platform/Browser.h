@@ -24,6 +24,9 @@ public:
     virtual void ensureAvailable() = 0;
     virtual bool created() const = 0;
     virtual void create() = 0;
+    // Sets the start going without waiting for it, so that create() finds the browser ready. A
+    // browser that cannot start in the background starts at create() instead.
+    virtual void startSoon() {}
     virtual void setAddressBar(bool shown) = 0;
     virtual void setToolBar(bool shown) = 0;
     virtual void setStatusBar(bool shown) = 0;

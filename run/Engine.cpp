@@ -67,6 +67,8 @@ void Engine::Start()
         restoreIdle();
         return;
     }
+    // Ready by the first site change, one to two seconds from now.
+    m_platform.browser.startSoon();
 
     while (m_surfActive == kSet)
         pass(endTime);

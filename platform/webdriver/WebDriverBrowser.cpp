@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include <csignal>
+
 #include <unistd.h>
 
 namespace kestrova {
@@ -106,6 +108,7 @@ void WebDriverBrowser::create()
     try {
         m_folder = std::make_unique<TemporaryFolder>();
         m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
+        m_group = m_driver->processGroup();
         WebDriverClient client(*m_seams.http, m_driver->baseUrl());
         const auto newSession = [&](PromptAnswers prompts) {
             return client.call("POST", "/session", NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot, prompts),
@@ -267,8 +270,15 @@ void WebDriverBrowser::quit()
         throw *failed;
 }
 
+void WebDriverBrowser::kill() noexcept
+{
+    if (const pid_t group = m_group; group > 0)
+        ::kill(-group, SIGKILL);
+}
+
 void WebDriverBrowser::terminate() noexcept
 {
+    m_group = -1;
     m_client.reset();
     m_sessionId.clear();
     if (m_driver)

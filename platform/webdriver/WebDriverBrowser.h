@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     // Ends the driver, the browser it started and the temporary profile at once, without a word
     // of WebDriver: for when the program must end now.
     void terminate() noexcept;
+    // Kills the driver and the browser it started, and nothing more: unlike every other call,
+    // safe while another thread is inside a call, which then fails.
+    void kill() noexcept;
 
     // For the tests: the process group of the driver and its browser, and the temporary folder.
     pid_t processGroup() const { return m_driver ? m_driver->processGroup() : -1; }
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<DriverService> m_driver;
     std::optional<WebDriverClient> m_client;
     std::string m_sessionId;
+    std::atomic<pid_t> m_group{-1};
 };
 
 // How a page's dialogs are answered: "leave this page?" accepted and every other dismissed, or,

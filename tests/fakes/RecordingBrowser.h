@@ -20,6 +20,7 @@ public:
     }
     bool created() const override { return m_created; }
     void create() override { record("create"), m_created = true; }
+    void startSoon() override { ++startsSoon; }
     void setAddressBar(bool v) override { record(std::string("AddressBar ") + (v ? "on" : "off")); }
     void setToolBar(bool v) override { record(std::string("ToolBar ") + (v ? "on" : "off")); }
     void setStatusBar(bool v) override { record(std::string("StatusBar ") + (v ? "on" : "off")); }
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> calls;
     int failFrom = -1;
     std::string failingCall;
+    int startsSoon = 0;
     std::string unavailableReason;
 
 private:

@@ -281,6 +281,19 @@ TEST_F(BrowsingRun, DoesNotBeginWithAListFileThatCannotBeReadOrIsEmpty)
     std::filesystem::remove(empty);
 }
 
+TEST_F(BrowsingRun, SetsTheBrowsersStartGoingOnlyOnceStartsChecksHavePassed)
+{
+    controls.setText("UrlFileName", "no-such-folder/list.txt");
+    engine.Start();
+    EXPECT_EQ(browser.startsSoon, 0);
+
+    controls.setText("UrlFileName", "");
+    controls.setText("txtBrowsingMinutes", "0.4"); // ends before its first site change
+    engine.Start();
+    EXPECT_EQ(browser.startsSoon, 1);
+    EXPECT_TRUE(browser.calls.empty());
+}
+
 TEST_F(BrowsingRun, SaysHowManyLinesOfALongListFileWereLeftOutAndGoesOn)
 {
     const auto path = std::filesystem::temp_directory_path() / "kestrova-run-test-long-list.txt";
