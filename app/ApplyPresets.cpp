@@ -1,5 +1,6 @@
 #include "ApplyPresets.h"
 
+#include "settings/Catalogue.h"
 #include "ui/MainWindow.h"
 
 #include <QLineEdit>
@@ -10,9 +11,9 @@ namespace kestrova::app {
 namespace {
 
 // The text lands in the box at once, as a paste would; the box's typing rule runs on the change.
-std::optional<QString> type(ui::MainWindow& window, const char* box, const QString& option, const QString& text)
+std::optional<QString> type(ui::MainWindow& window, std::string_view box, const QString& option, const QString& text)
 {
-    auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(box));
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box.data(), static_cast<qsizetype>(box.size())));
     edit->setText(text);
     if (edit->text() == text)
         return std::nullopt;
@@ -26,20 +27,20 @@ QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
     if (presets.listFile)
         window.setListFile(*presets.listFile);
     QStringList notes;
-    const auto typeIf = [&](const std::optional<QString>& text, const char* box, const char* option) {
+    const auto typeIf = [&](const std::optional<QString>& text, std::string_view box, const char* option) {
         if (!text)
             return;
         if (auto note = type(window, box, QString::fromLatin1(option), *text))
             notes << *note;
     };
-    typeIf(presets.hours, "txtBrowsingHours", "hours");
-    typeIf(presets.minutes, "txtBrowsingMinutes", "minutes");
+    typeIf(presets.hours, SettingOf(Box::BrowsingHours).name, "hours");
+    typeIf(presets.minutes, SettingOf(Box::BrowsingMinutes).name, "minutes");
     return notes;
 }
 
 void startWhenShown(ui::MainWindow& window)
 {
-    auto* start = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
+    auto* start = window.findChild<QPushButton*>(QString::fromUtf8(control::Start.data(), static_cast<qsizetype>(control::Start.size())));
     QTimer::singleShot(0, start, &QPushButton::click);
 }
 

@@ -1,18 +1,8 @@
-// Reads the command line, then builds the real platform (X11 pointer, WebDriver browser, Qt window
-// services), the windows and the engine, and hands the main window's buttons to the engine.
+// Reads the command line, then puts the program together (app/Program) and runs its event loop.
 #include "app/ApplyPresets.h"
 #include "app/CommandLine.h"
+#include "app/Program.h"
 #include "app/ProgramIcon.h"
-#include "platform/Failure.h"
-#include "platform/Platform.h"
-#include "platform/SystemClock.h"
-#include "platform/SystemDice.h"
-#include "platform/qt/QtWindowServices.h"
-#include "platform/webdriver/BackgroundBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
-#include "platform/x11/X11Pointer.h"
-#include "run/Engine.h"
-#include "ui/Ui.h"
 
 #include <QApplication>
 
@@ -38,31 +28,8 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    kestrova::SystemClock clock;
-    kestrova::SystemDice dice;
-    kestrova::X11Pointer pointer;
-    kestrova::WebDriverBrowser webDriver;
-    kestrova::QtWindowServices windows;
-    kestrova::BackgroundBrowser browser(webDriver, windows);
-    // Ending the program skips every destructor, so the driver and the browser are ended here.
-    windows.setShutdownHook([&browser] { browser.terminate(); });
-
-    kestrova::ui::MainWindow mainWindow(windows);
-    kestrova::Engine engine(kestrova::Platform{clock, dice, pointer, browser, windows, mainWindow.controls()});
-
-    // A failure that escaped the engine must not escape a Qt handler: it is shown, and the window stays usable.
-    const auto guarded = [&windows](auto&& command) {
-        try {
-            command();
-        } catch (const kestrova::Failure& failure) {
-            windows.messageBox(failure.what(), "Kestrova");
-        }
-    };
-    QObject::connect(&mainWindow, &kestrova::ui::MainWindow::startRequested, &mainWindow,
-                     [&] { guarded([&] { engine.Start(); }); });
-    QObject::connect(&mainWindow, &kestrova::ui::MainWindow::stopRequested, &mainWindow,
-                     [&] { guarded([&] { engine.Stop(); }); });
-    QObject::connect(&mainWindow, &kestrova::ui::MainWindow::exitRequested, &mainWindow, [&] { engine.Exit(); });
+    kestrova::app::Program program;
+    kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::applyPresets(presets, mainWindow))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());

@@ -2,10 +2,10 @@
 
 #include "AdvancedTimingWindow.h"
 #include "InvalidMarks.h"
+#include "ListFileDialog.h"
 #include "Layout.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
-#include "platform/qt/QtWindowServices.h"
 #include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
 
@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrova::ui {
@@ -99,10 +100,14 @@ void setTextColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
-MainWindow::MainWindow(QtWindowServices& services)
+MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, HelpViewer& help,
+                       QString programFolder)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      m_services(services)
+      m_advancedWeb(advancedWeb),
+      m_advancedCursor(advancedCursor),
+      m_help(help),
+      m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("frmKestrova1"));
     setWindowTitle(QStringLiteral("Kestrova  Version 1.0"));
@@ -171,20 +176,11 @@ void MainWindow::build()
     for (std::size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
 
-    // Loaded hidden at start-up, first the cursor window, then the web window.
-    m_advancedCursor = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Cursor);
-    m_advancedWeb = std::make_unique<AdvancedTimingWindow>(AdvancedTimingWindow::Kind::Web);
-    m_help = std::make_unique<HelpViewer>(m_services, QtWindowServices::programFolder());
     m_controls = std::make_unique<WindowControls>(
-        QList<QWidget*>{this, m_advancedWeb.get(), m_advancedCursor.get()},
+        QList<QWidget*>{this, &m_advancedWeb, &m_advancedCursor},
         [this] { return m_urlFileName.toStdString(); },
         [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
-
-    m_services.setMainWindow(this);
-    m_services.setCloser(SecondaryWindow::AdvancedTimingCursor, [this] { m_advancedCursor->hide(); });
-    m_services.setCloser(SecondaryWindow::AdvancedTimingWeb, [this] { m_advancedWeb->hide(); });
-    m_services.setCloser(SecondaryWindow::Help, [this] { m_help->close(); });
 }
 
 void MainWindow::loadStep()
@@ -226,9 +222,9 @@ void MainWindow::connectHandlers()
     intervalSwitch(control::AdvancedTimingWeb, "cmdAdvancedTimingWeb", webInterval.labelledBy, webInterval.name);
     intervalSwitch(control::AdvancedTimingCursor, "cmdAdvancedTimingCursor", cursorInterval.labelledBy,
                    cursorInterval.name);
-    connect(control<QPushButton>("cmdAdvancedTimingWeb"), &QPushButton::clicked, m_advancedWeb.get(),
+    connect(control<QPushButton>("cmdAdvancedTimingWeb"), &QPushButton::clicked, &m_advancedWeb,
             &AdvancedTimingWindow::showWindow);
-    connect(control<QPushButton>("cmdAdvancedTimingCursor"), &QPushButton::clicked, m_advancedCursor.get(),
+    connect(control<QPushButton>("cmdAdvancedTimingCursor"), &QPushButton::clicked, &m_advancedCursor,
             &AdvancedTimingWindow::showWindow);
 
     auto* mouseClick = control<QCheckBox>(control::MouseClick);
@@ -244,7 +240,7 @@ void MainWindow::connectHandlers()
 
     const auto help = [this](const char* button, const char* file, const char* caption) {
         connect(control<QPushButton>(button), &QPushButton::clicked, this,
-                [this, file, caption] { m_help->open(QString::fromLatin1(file), QString::fromLatin1(caption)); });
+                [this, file, caption] { m_help.open(QString::fromLatin1(file), QString::fromLatin1(caption)); });
     };
     help("cmdQuestion1", "q1.hlp", "WebSites Help");
     help("cmdQuestion2", "q2.hlp", "Cursor Moves Help");
@@ -254,7 +250,7 @@ void MainWindow::connectHandlers()
 
 void MainWindow::chooseListFile()
 {
-    const auto chosen = m_services.openFileDialog(QtWindowServices::programFolder() + QStringLiteral("/*.txt"));
+    const auto chosen = ChooseListFile(this, m_programFolder + QStringLiteral("/*.txt"));
     // A cancel keeps the list file chosen before: the preset pattern is no file to read.
     if (chosen)
         setListFile(*chosen);

@@ -14,10 +14,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace kestrova {
-class QtWindowServices;
-}
-
 namespace kestrova::ui {
 
 class AdvancedTimingWindow;
@@ -27,14 +23,17 @@ class WindowControls;
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QtWindowServices& services);
+    // The advanced timing windows and the help viewer are the program's; the main window shows
+    // them. `programFolder` is where the Load File dialog opens.
+    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, HelpViewer& help,
+               QString programFolder);
     ~MainWindow() override;
 
     const QString& urlFileName() const { return m_urlFileName; }
     // The list file as the Load File dialog stores it: the next run reads it, txtUrlFile shows it.
     void setListFile(const QString& path);
-    AdvancedTimingWindow& advancedTimingWeb() { return *m_advancedWeb; }
-    AdvancedTimingWindow& advancedTimingCursor() { return *m_advancedCursor; }
+    AdvancedTimingWindow& advancedTimingWeb() { return m_advancedWeb; }
+    AdvancedTimingWindow& advancedTimingCursor() { return m_advancedCursor; }
     // The settings as the engine reads them, by control name, across all three windows.
     WindowControls& controls() { return *m_controls; }
     // Marks a box whose text a run could not use, until its text changes.
@@ -57,11 +56,11 @@ private:
     template <typename T>
     T* control(std::string_view name) const;
 
-    QtWindowServices& m_services;
+    AdvancedTimingWindow& m_advancedWeb;
+    AdvancedTimingWindow& m_advancedCursor;
+    HelpViewer& m_help;
+    QString m_programFolder;
     QString m_urlFileName;
-    std::unique_ptr<AdvancedTimingWindow> m_advancedCursor;
-    std::unique_ptr<AdvancedTimingWindow> m_advancedWeb;
-    std::unique_ptr<HelpViewer> m_help;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
 };

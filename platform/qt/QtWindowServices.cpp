@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -79,23 +78,6 @@ void QtWindowServices::restoreMainWindow()
 void QtWindowServices::report(std::string_view line)
 {
     std::fprintf(stderr, "kestrova: %.*s\n", static_cast<int>(line.size()), line.data());
-}
-
-std::optional<QString> QtWindowServices::openFileDialog(const QString& presetFile)
-{
-    // Qt's own dialog: it reads the folder and the "*.txt" pattern from the preset name, and it
-    // looks the same with or without a desktop.
-    QFileDialog dialog(m_main.data());
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const QFileInfo preset(presetFile);
-    dialog.setDirectory(preset.absolutePath());
-    dialog.setNameFilter(preset.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 QString QtWindowServices::programFolder()

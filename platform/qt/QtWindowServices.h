@@ -1,6 +1,6 @@
 #pragma once
 // The window services of kestrova::WindowServices carried out with Qt Widgets, and the few more
-// that the windows themselves need (the file-open dialog, the program's own folder).
+// that the program needs to put its windows together (the main window, the closers, its own folder).
 #include "platform/WindowServices.h"
 #include "platform/qt/YieldPace.h"
 
@@ -11,7 +11,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 
 namespace kestrova {
 
@@ -34,8 +33,6 @@ public:
     // Must not throw; it runs on the way out, for example to end child processes.
     void setShutdownHook(std::function<void()> hook) { m_shutdownHook = std::move(hook); }
 
-    // The modal Open dialog preset with `presetFile`. Empty when the user cancelled.
-    std::optional<QString> openFileDialog(const QString& presetFile);
     // The folder of the program file, without a trailing separator.
     static QString programFolder();
 

@@ -53,7 +53,7 @@ TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)
 
 TEST_F(PresetsTest, StartIsPressedOnceWhenEventsAreProcessed)
 {
-    QSignalSpy started(m_window.get(), &ui::MainWindow::startRequested);
+    QSignalSpy started(m_window, &ui::MainWindow::startRequested);
     startWhenShown(*m_window);
     EXPECT_EQ(started.count(), 0);
     QTest::qWait(50);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Failure.h"
+#include "app/Windows.h"
 #include "platform/qt/QtWindowServices.h"
 #include "ui/Ui.h"
 
@@ -16,14 +17,16 @@
 
 namespace kestrova::ui::test {
 
-// A freshly started main window, shown, with its two advanced windows loaded hidden.
+// A freshly started main window, shown, with its two advanced windows loaded hidden, put together
+// as the program puts them.
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<MainWindow>(m_services);
+        m_windows = std::make_unique<app::Windows>(m_services, QtWindowServices::programFolder());
+        m_window = &m_windows->main();
         m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
     }
 
     template <typename T = QWidget>
@@ -34,13 +37,14 @@ protected:
         return found;
     }
     template <typename T = QWidget>
-    T* main(const char* name) { return in<T>(m_window.get(), name); }
+    T* main(const char* name) { return in<T>(m_window, name); }
     QLineEdit* box(const char* name) { return main<QLineEdit>(name); }
     QCheckBox* check(const char* name) { return main<QCheckBox>(name); }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
     QtWindowServices m_services;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<app::Windows> m_windows;
+    MainWindow* m_window = nullptr;
 };
 
 } // namespace kestrova::ui::test

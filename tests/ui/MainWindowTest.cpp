@@ -59,7 +59,7 @@ TEST_F(MainWindowFixture, ControlsCarryTheirStartTextsAndCaptions)
 TEST_F(MainWindowFixture, TabKeyFollowsTheFocusOrder)
 {
     m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
     box("txtCurrentWebSite")->setFocus();
     // cmdStop is disabled and cmdAdvancedTimingWeb hidden at start: Tab passes over them.
     const char* order[] = {"cmdStart", "cmdExit", "ChkConfineCursorMoves", "chkRandomCursorMove",
@@ -225,9 +225,9 @@ TEST_F(MainWindowFixture, OpenDialogStoresTheChosenFileAndACancelKeepsIt)
 
 TEST_F(MainWindowFixture, ButtonsAndTheFrameCloseAskForStartStopAndExit)
 {
-    QSignalSpy start(m_window.get(), &MainWindow::startRequested);
-    QSignalSpy stop(m_window.get(), &MainWindow::stopRequested);
-    QSignalSpy exit(m_window.get(), &MainWindow::exitRequested);
+    QSignalSpy start(m_window, &MainWindow::startRequested);
+    QSignalSpy stop(m_window, &MainWindow::stopRequested);
+    QSignalSpy exit(m_window, &MainWindow::exitRequested);
     click(main<QAbstractButton>("cmdStart"));
     main("cmdStop")->setEnabled(true);
     click(main<QAbstractButton>("cmdStop"));

@@ -18,7 +18,7 @@ TEST_F(MainWindowFixture, MessageBoxShowsLinesWithOneOkButtonAndNoIcon)
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
-        EXPECT_EQ(box->parentWidget(), m_window.get());
+        EXPECT_EQ(box->parentWidget(), m_window);
         box->buttons().front()->click();
     });
     m_services.messageBox("Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off");
@@ -38,7 +38,7 @@ TEST_F(MainWindowFixture, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
 {
     // A pass's pause: (300 + 1) x 66 yields. The click must run inside them, not after.
     int clicked = 0;
-    QObject::connect(m_window.get(), &MainWindow::stopRequested, [&] { ++clicked; });
+    QObject::connect(m_window, &MainWindow::stopRequested, [&] { ++clicked; });
     main("cmdStop")->setEnabled(true);
     QTimer::singleShot(0, main<QAbstractButton>("cmdStop"), &QAbstractButton::click);
     for (int i = 0; i < 301 * 66 && clicked == 0; ++i)

@@ -1,4 +1,5 @@
-// Runs the tests inside a QApplication; listing the tests needs none, nor a display.
+// Runs the widget tests inside a QApplication; listing the tests needs none, nor a display, so
+// CTest can register each test by its name.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +10,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // As in the program: closing a window never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

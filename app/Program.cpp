@@ -1,0 +1,30 @@
+#include "Program.h"
+
+#include "platform/Failure.h"
+#include "platform/Platform.h"
+#include "ui/WindowControls.h"
+
+namespace kestrova::app {
+
+Program::Program()
+    : m_backends(CreateBackends()),
+      m_windows(*m_backends.windows, QtWindowServices::programFolder()),
+      m_engine(Platform{*m_backends.clock, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
+                        *m_backends.windows, m_windows.main().controls()})
+{
+    ui::MainWindow& main = m_windows.main();
+    WindowServices* services = m_backends.windows.get();
+    // A failure that escaped the engine must not escape a Qt handler: it is shown, and the window stays usable.
+    const auto guarded = [services](auto&& command) {
+        try {
+            command();
+        } catch (const Failure& failure) {
+            services->messageBox(failure.what(), "Kestrova");
+        }
+    };
+    QObject::connect(&main, &ui::MainWindow::startRequested, &main, [this, guarded] { guarded([this] { m_engine.Start(); }); });
+    QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
+    QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
+}
+
+} // namespace kestrova::app

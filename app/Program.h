@@ -1,0 +1,24 @@
+#pragma once
+// The whole program put together: the real backends, the windows and the engine, with the main
+// window's buttons handed to the engine.
+#include "app/Backends.h"
+#include "app/Windows.h"
+#include "run/Engine.h"
+
+namespace kestrova::app {
+
+class Program {
+public:
+    Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    ui::MainWindow& mainWindow() { return m_windows.main(); }
+
+private:
+    Backends m_backends;
+    Windows m_windows;
+    Engine m_engine;
+};
+
+} // namespace kestrova::app

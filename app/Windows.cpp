@@ -1,0 +1,25 @@
+#include "Windows.h"
+
+namespace kestrova::app {
+
+Windows::Windows(QtWindowServices& services, const QString& programFolder)
+    : m_services(services),
+      m_help(services, programFolder),
+      m_main(m_advancedWeb, m_advancedCursor, m_help, programFolder)
+{
+    m_services.setMainWindow(&m_main);
+    m_services.setCloser(SecondaryWindow::AdvancedTimingCursor, [this] { m_advancedCursor.hide(); });
+    m_services.setCloser(SecondaryWindow::AdvancedTimingWeb, [this] { m_advancedWeb.hide(); });
+    m_services.setCloser(SecondaryWindow::Help, [this] { m_help.close(); });
+}
+
+Windows::~Windows()
+{
+    // The services outlive the windows: they must not call into them afterwards.
+    m_services.setMainWindow(nullptr);
+    for (const auto window : {SecondaryWindow::AdvancedTimingCursor, SecondaryWindow::AdvancedTimingWeb,
+                              SecondaryWindow::Help})
+        m_services.setCloser(window, {});
+}
+
+} // namespace kestrova::app

@@ -1,0 +1,30 @@
+#pragma once
+// The program's windows: the main window, the two advanced timing windows and the help viewer,
+// loaded hidden, and made known to the window services that show, restore and close them.
+#include "platform/qt/QtWindowServices.h"
+#include "ui/AdvancedTimingWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/help/HelpViewer.h"
+
+namespace kestrova::app {
+
+class Windows {
+public:
+    // `programFolder` holds the help documents and is where the Load File dialog opens.
+    Windows(QtWindowServices& services, const QString& programFolder);
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    ui::MainWindow& main() { return m_main; }
+
+private:
+    QtWindowServices& m_services;
+    // Loaded at start-up, first the cursor window, then the web window.
+    ui::AdvancedTimingWindow m_advancedCursor{ui::AdvancedTimingWindow::Kind::Cursor};
+    ui::AdvancedTimingWindow m_advancedWeb{ui::AdvancedTimingWindow::Kind::Web};
+    HelpViewer m_help;
+    ui::MainWindow m_main;
+};
+
+} // namespace kestrova::app
