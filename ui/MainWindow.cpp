@@ -91,10 +91,13 @@ QString captionOf(const ControlSpec& spec)
     return QString::fromLatin1(spec.caption);
 }
 
+// The colour of an enabled caption only: a disabled one keeps the style's disabled text colour, as
+// on every other control, so that it looks disabled.
 void setTextColour(QWidget& widget, const QColor& colour)
 {
     QPalette look = widget.palette();
-    look.setColor(QPalette::WindowText, colour);
+    look.setColor(QPalette::Active, QPalette::WindowText, colour);
+    look.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     widget.setPalette(look);
 }
 

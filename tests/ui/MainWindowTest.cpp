@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -111,6 +112,36 @@ TEST_F(MainWindowFixture, DuringMoveClicksDisableTheEndClickAndKeepItsState)
     click(check("chkAdvMouseClicks"));
     EXPECT_TRUE(check("chkMouseClick")->isEnabled());
     EXPECT_TRUE(check("chkMouseClick")->isChecked());
+}
+
+// Whether any pixel of the painted caption is blue rather than grey: the enabled caption's dark blue.
+bool paintsBlueText(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.blue() - std::max(c.red(), c.green()) > 60)
+                return true;
+    return false;
+}
+
+TEST_F(MainWindowFixture, TheDisabledEndClickCaptionGreysOutLikeQtsDisabledText)
+{
+    QCheckBox* endClick = check("chkMouseClick");
+    EXPECT_TRUE(paintsBlueText(endClick));
+    click(check("chkAdvMouseClicks"));
+    ASSERT_FALSE(endClick->isEnabled());
+    EXPECT_FALSE(paintsBlueText(endClick));
+    const QColor disabledText = QApplication::palette(endClick).color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_EQ(endClick->palette().color(QPalette::Disabled, QPalette::WindowText), disabledText);
+    const QImage image = endClick->grab().toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = image.width() / 4; x < image.width() && !drawn; ++x)
+            drawn = image.pixelColor(x, y) == disabledText;
+    EXPECT_TRUE(drawn) << "the caption is painted in the disabled text colour";
+    click(check("chkAdvMouseClicks"));
+    EXPECT_TRUE(paintsBlueText(endClick));
 }
 
 TEST_F(MainWindowFixture, ConfinementCheckShowsTheBoxWithItsLastText)
