@@ -15,7 +15,7 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
     const bool web = kind == Kind::Web;
     setObjectName(web ? QStringLiteral("frmAdvancedTimingWeb") : QStringLiteral("frmAdvancedTimingCursor"));
     setWindowTitle(web ? QStringLiteral("Advanced Timing For WebSites") : QStringLiteral("Advanced Timing For Cursor Moves"));
-    setFixedSize(px(web ? 5175 : 5040), px(4665));
+    setFixedSize(twipsToPixels(web ? 5175 : 5040), twipsToPixels(4665));
 
     QPalette look = palette();
     look.setColor(QPalette::Window, kDarkBlue);

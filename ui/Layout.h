@@ -1,5 +1,7 @@
 #pragma once
 // Window geometry in twips and the faces and colours the windows are drawn with.
+#include "ui/help/Twips.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -7,11 +9,9 @@
 
 namespace kestrova::ui {
 
-// 15 twips make one logical pixel; Qt scales logical pixels for the screen.
-constexpr int px(int twips) { return (twips + 7) / 15; }
 inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return {px(left), px(top), px(width), px(height)};
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
 enum class Face { SansSerif, Narrow };

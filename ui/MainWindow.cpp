@@ -114,7 +114,7 @@ MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& 
 {
     setObjectName(QStringLiteral("frmKestrova1"));
     setWindowTitle(QStringLiteral("Kestrova  Version 1.0"));
-    setFixedSize(px(7425), px(7605));
+    setFixedSize(twipsToPixels(7425), twipsToPixels(7605));
     QPalette look = palette();
     look.setColor(QPalette::Window, kLightGrey);
     setPalette(look);

@@ -1,11 +1,11 @@
 #pragma once
+#include "Twips.h"
+
 #include <QRect>
 #include <QSize>
 
 namespace kestrova {
 
-// Window geometry is worked out in twips, as the layout was designed: 15 twips make one pixel.
-constexpr int twipsPerPixel = 15;
 // The help window's inner area when it is first loaded.
 constexpr int helpWidthTwips = 10005;
 constexpr int helpHeightTwips = 7980;

@@ -1,0 +1,18 @@
+#pragma once
+// The windows' geometry is written in twips, as they were designed: 15 twips make one logical
+// pixel, and Qt scales logical pixels for the screen. The main window, the advanced timing
+// windows and the help window all convert here.
+namespace kestrova {
+
+inline constexpr int twipsPerPixel = 15;
+
+// To the nearest pixel; a whole number of twips never lies halfway between two pixels.
+constexpr int twipsToPixels(int twips)
+{
+    return twips >= 0 ? (twips + twipsPerPixel / 2) / twipsPerPixel : -((-twips + twipsPerPixel / 2) / twipsPerPixel);
+}
+
+static_assert(twipsToPixels(7425) == 495 && twipsToPixels(112) == 7 && twipsToPixels(113) == 8
+              && twipsToPixels(-113) == -8);
+
+} // namespace kestrova
