@@ -1,5 +1,6 @@
 #pragma once
 // The interfaces through which the engine reaches the world; the engine gets them when it is built.
+#include "ActivitySource.h"
 #include "Browser.h"
 #include "Clock.h"
 #include "Controls.h"
@@ -17,6 +18,7 @@ struct Platform {
     Browser& browser;
     WindowServices& windows;
     Controls& controls;
+    ActivitySource& activity;
 };
 
 } // namespace kestrova

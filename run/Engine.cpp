@@ -53,6 +53,11 @@ void Engine::Start()
     }
 
     m_browserOpen = kSet;
+    // The click that started this run, and whatever came before it, must not hold the run.
+    m_platform.activity.restart();
+    m_heldByUser = false;
+    m_pagesShown = 0;
+    m_cursorMovesMade = 0;
     controls.setEnabled(control::Start, false);
     controls.setEnabled(control::Stop, true);
     m_sites.LoadDefaultUrls();
@@ -67,6 +72,7 @@ void Engine::Start()
         restoreIdle();
         return;
     }
+    m_endTime = endTime;
     // Ready by the first site change, one to two seconds from now.
     m_platform.browser.startSoon();
 
@@ -131,9 +137,9 @@ std::int32_t Engine::endOfRun()
 
 void Engine::pass(std::int32_t endTime)
 {
-    if (m_timing.TimeStamp("0") > m_nextCursorTime)
+    if (m_timing.TimeStamp("0") > m_nextCursorTime && !heldByUser())
         cursorMove();
-    if (m_timing.TimeStamp("0") > m_nextWebTime)
+    if (m_timing.TimeStamp("0") > m_nextWebTime && !heldByUser())
         siteChange();
     if (m_appActive == kClear)
         m_platform.windows.endProgram();
@@ -141,6 +147,14 @@ void Engine::pass(std::int32_t endTime)
     if (m_timing.TimeStamp("0") > endTime)
         restoreIdle();
     m_timing.PauseLoop(300);
+}
+
+// Asked only when an event is due, so that a run with nothing due asks nothing of the display.
+bool Engine::heldByUser()
+{
+    const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
+    m_heldByUser = since && *since < kUserQuiet;
+    return m_heldByUser;
 }
 
 void Engine::cursorMove()
@@ -153,6 +167,7 @@ void Engine::cursorMove()
         m_cursor.MoveCursor(checkOf(controls, control::ConfineCursorMoves),
                             controls.text(SettingOf(Box::ConfineCursorMoves).name), checkOf(controls, control::MouseClick),
                             checkOf(controls, control::AdvMouseClicks));
+        ++m_cursorMovesMade;
     } catch (const Failure& failure) {
         // A box that cannot be used skips this one move; it is tried again at the next pass.
         m_nextCursorTime = dueBefore;
@@ -169,8 +184,10 @@ void Engine::siteChange()
         skipped(failure);
         return;
     }
-    if (const auto shown = m_driver.ShowRandomSite())
+    if (const auto shown = m_driver.ShowRandomSite()) {
         controls.setText(control::CurrentWebSite, *shown);
+        ++m_pagesShown;
+    }
 }
 
 void Engine::skipped(const Failure& failure)

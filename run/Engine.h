@@ -7,6 +7,7 @@
 #include "sites/BrowserDriver.h"
 #include "sites/SiteList.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace kestrova {
@@ -15,6 +16,9 @@ class Engine {
 public:
     static constexpr std::int16_t kSet = -1;
     static constexpr std::int16_t kClear = 0;
+    // An event that falls due while the person at the computer has touched pointer or keyboard
+    // this recently waits until they have left both alone this long.
+    static constexpr std::chrono::milliseconds kUserQuiet{3000};
 
     explicit Engine(const Platform& platform);
 
@@ -34,6 +38,20 @@ public:
     std::int32_t NextWebTime() const { return m_nextWebTime; }
     const SiteList& Sites() const { return m_sites; }
 
+    // Where a run stands, for a display of it: the stamp of now, the end of the run (the latest
+    // run's, also after it ended), the pages shown and cursor moves made since the latest Start,
+    // and whether a due event waits because the person at the computer is busy with it.
+    std::int32_t CurrentStamp() { return m_timing.TimeStamp("0"); }
+    std::int32_t EndTime() const { return m_endTime; }
+    std::int32_t PagesShown() const { return m_pagesShown; }
+    std::int32_t CursorMovesMade() const { return m_cursorMovesMade; }
+    bool HeldByUser() const { return m_heldByUser; }
+
+    // While set, due events wait for the person at the computer (kUserQuiet); the end of a run
+    // never does. Read at every due event, like every other setting.
+    void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
+    bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
+
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
 
@@ -44,6 +62,7 @@ private:
     void cursorMove();
     void siteChange();
     void skipped(const Failure& failure);
+    bool heldByUser();
     void restoreIdle();
     void closeSecondaryWindows();
 
@@ -58,6 +77,11 @@ private:
     std::int16_t m_browserOpen = kClear;
     std::int32_t m_nextCursorTime = 0;
     std::int32_t m_nextWebTime = 0;
+    std::int32_t m_endTime = 0;
+    std::int32_t m_pagesShown = 0;
+    std::int32_t m_cursorMovesMade = 0;
+    bool m_pauseWhileUserActive = true;
+    bool m_heldByUser = false;
 };
 
 } // namespace kestrova

@@ -69,7 +69,8 @@ void QtWindowServices::closeWindow(SecondaryWindow window)
 
 void QtWindowServices::restoreMainWindow()
 {
-    if (!m_main)
+    // A main window put away into the tray stays there: the tray tells that the run has ended.
+    if (!m_main || !m_main->isVisible())
         return;
     m_main->setWindowState(m_main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     m_main->showNormal();

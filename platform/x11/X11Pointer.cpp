@@ -85,6 +85,8 @@ void X11Pointer::moveTo(ScreenPoint p)
         throw Failure("The X server refused to move the mouse pointer.");
     // Processed before we go on, so that the next request, ours or anybody's, sees the new position.
     XSync(d, False);
+    m_own.at = std::chrono::steady_clock::now();
+    m_own.placed = position();
 }
 
 void X11Pointer::leftButtonDown() { button(true); }
@@ -98,6 +100,7 @@ void X11Pointer::button(bool press)
                       + " the left mouse button.");
     // Sent at once: a press and a release held back together would reach the window as one burst.
     XSync(d, False);
+    m_own.at = std::chrono::steady_clock::now();
 }
 
 } // namespace kestrova

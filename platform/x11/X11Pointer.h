@@ -2,6 +2,7 @@
 // The mouse pointer of an X11 display, moved and clicked through the XTest extension.
 #include "platform/Pointer.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,15 @@ namespace kestrova {
 
 class X11Pointer final : public Pointer {
 public:
+    // The pointer's own latest input, so that it can be told from the person's.
+    struct OwnInput {
+        // Where the server put the pointer after our latest move: it keeps the pointer on the
+        // screen, so that may differ from the point asked for.
+        std::optional<ScreenPoint> placed;
+        // When the server had handled our latest move, press or release.
+        std::optional<std::chrono::steady_clock::time_point> at;
+    };
+
     X11Pointer();
     ~X11Pointer() override;
     X11Pointer(const X11Pointer&) = delete;
@@ -25,6 +35,8 @@ public:
     void leftButtonDown() override;
     void leftButtonUp() override;
 
+    const OwnInput& ownInput() const { return m_own; }
+
 private:
     struct DisplayCloser {
         void operator()(_XDisplay* display) const;
@@ -36,6 +48,7 @@ private:
     std::unique_ptr<_XDisplay, DisplayCloser> m_display;
     std::optional<std::string> m_unavailable;
     bool m_checked = false;
+    OwnInput m_own;
 };
 
 } // namespace kestrova

@@ -1,4 +1,5 @@
 #pragma once
+#include "fakes/FakeActivity.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeControls.h"
 #include "fakes/FakeDice.h"
@@ -54,7 +55,8 @@ struct EngineRig {
     RecordingBrowser browser;
     FakeWindowServices windows;
     FakeControls controls;
-    Engine engine{Platform{clock, dice, pointer, browser, windows, controls}};
+    FakeActivity activity{clock};
+    Engine engine{Platform{clock, dice, pointer, browser, windows, controls, activity}};
 
     std::int64_t yieldsPerSecond = kYieldsPerPass;
     std::vector<std::int64_t> siteSeconds; // the second of every site change shown

@@ -1,0 +1,95 @@
+#include "X11Activity.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <cstdlib>
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The server's idle time and our own clock are read at slightly different moments: input this
+// close after our own, or after the restart, is taken as ours, or as the click that started it.
+constexpr auto kSlack = 100ms;
+
+bool operator==(const ScreenPoint& a, const ScreenPoint& b) { return a.x == b.x && a.y == b.y; }
+
+} // namespace
+
+void X11Activity::DisplayCloser::operator()(_XDisplay* display) const { XCloseDisplay(display); }
+
+X11Activity::X11Activity(const X11Pointer& own) : m_own(own) {}
+X11Activity::~X11Activity() = default;
+
+_XDisplay* X11Activity::display()
+{
+    if (!m_opened) {
+        m_opened = true;
+        const char* name = std::getenv("DISPLAY");
+        // The pointer's own connection says why when there is no display; here it only means no input.
+        if (name != nullptr && *name != '\0')
+            m_display.reset(XOpenDisplay(name));
+        int event = 0, error = 0;
+        m_hasIdleTime = m_display && XScreenSaverQueryExtension(m_display.get(), &event, &error);
+    }
+    return m_display.get();
+}
+
+void X11Activity::restart()
+{
+    m_since = std::chrono::steady_clock::now();
+    m_userInput.reset();
+    m_seen = pointerPosition();
+}
+
+std::optional<std::chrono::milliseconds> X11Activity::sinceUserInput()
+{
+    // Read before asking the server, so that the time of the last input worked out from the idle
+    // time is never later than the true one, and our own input is never taken for the person's.
+    const TimePoint now = std::chrono::steady_clock::now();
+    const X11Pointer::OwnInput& own = m_own.ownInput();
+
+    const auto at = pointerPosition();
+    if (at && m_seen && !(*at == *m_seen) && !(own.placed && *at == *own.placed))
+        m_userInput = now;
+    if (at)
+        m_seen = at;
+
+    if (const auto last = lastInputOfAnyone(now);
+        last && *last > m_since + kSlack && (!own.at || *last > *own.at + kSlack)
+        && (!m_userInput || *last > *m_userInput))
+        m_userInput = last;
+
+    if (!m_userInput)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - *m_userInput);
+}
+
+std::optional<ScreenPoint> X11Activity::pointerPosition()
+{
+    Display* d = display();
+    if (d == nullptr)
+        return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return std::nullopt;
+    return ScreenPoint{rootX, rootY};
+}
+
+// Any input the server has seen, from any client or device, ours included.
+std::optional<X11Activity::TimePoint> X11Activity::lastInputOfAnyone(TimePoint now)
+{
+    Display* d = display();
+    if (d == nullptr || !m_hasIdleTime)
+        return std::nullopt;
+    const std::unique_ptr<XScreenSaverInfo, int (*)(void*)> info(XScreenSaverAllocInfo(), XFree);
+    if (!info || !XScreenSaverQueryInfo(d, DefaultRootWindow(d), info.get()))
+        return std::nullopt;
+    return now - std::chrono::milliseconds(info->idle);
+}
+
+} // namespace kestrova

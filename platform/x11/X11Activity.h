@@ -1,0 +1,46 @@
+#pragma once
+// The person's input on an X11 display: the pointer found away from where our own pointer last
+// put it, and the idle time of the MIT-SCREEN-SAVER extension reset later than our own last input.
+#include "platform/ActivitySource.h"
+#include "platform/Pointer.h"
+#include "platform/x11/X11Pointer.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+struct _XDisplay;
+
+namespace kestrova {
+
+class X11Activity final : public ActivitySource {
+public:
+    explicit X11Activity(const X11Pointer& own);
+    ~X11Activity() override;
+    X11Activity(const X11Activity&) = delete;
+    X11Activity& operator=(const X11Activity&) = delete;
+
+    void restart() override;
+    std::optional<std::chrono::milliseconds> sinceUserInput() override;
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    struct DisplayCloser {
+        void operator()(_XDisplay* display) const;
+    };
+
+    // Opened on first use; null when there is no display to open.
+    _XDisplay* display();
+    std::optional<ScreenPoint> pointerPosition();
+    std::optional<TimePoint> lastInputOfAnyone(TimePoint now);
+
+    const X11Pointer& m_own;
+    std::unique_ptr<_XDisplay, DisplayCloser> m_display;
+    bool m_opened = false;
+    bool m_hasIdleTime = false;
+    TimePoint m_since{};
+    std::optional<ScreenPoint> m_seen;
+    std::optional<TimePoint> m_userInput;
+};
+
+} // namespace kestrova

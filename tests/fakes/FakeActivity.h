@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/ActivitySource.h"
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace kestrova::test {
+
+// The person at the computer, scripted on a clock: touch() is their input at the clock's second.
+class FakeActivity final : public ActivitySource {
+public:
+    explicit FakeActivity(Clock& clock) : m_clock(clock) {}
+
+    void restart() override
+    {
+        ++restarts;
+        m_lastInput.reset();
+    }
+    std::optional<std::chrono::milliseconds> sinceUserInput() override
+    {
+        ++asked;
+        if (!m_lastInput)
+            return std::nullopt;
+        return std::chrono::seconds(m_clock.seconds() - *m_lastInput);
+    }
+
+    void touch() { m_lastInput = m_clock.seconds(); }
+
+    int restarts = 0;
+    int asked = 0;
+
+private:
+    Clock& m_clock;
+    std::optional<std::int64_t> m_lastInput;
+};
+
+} // namespace kestrova::test
