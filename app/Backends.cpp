@@ -4,6 +4,7 @@
 #include "platform/SystemDice.h"
 #include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
 namespace kestrova::app {
@@ -19,7 +20,9 @@ Backends CreateBackends()
     backends.windows = std::move(windows);
     backends.clock = std::make_unique<SystemClock>();
     backends.dice = std::make_unique<SystemDice>();
-    backends.pointer = std::make_unique<X11Pointer>();
+    auto pointer = std::make_unique<X11Pointer>();
+    backends.activity = std::make_unique<X11Activity>(*pointer);
+    backends.pointer = std::move(pointer);
     backends.driver = std::move(driver);
     backends.browser = std::move(browser);
     return backends;

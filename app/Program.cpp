@@ -5,13 +5,36 @@
 #include "ui/WindowControls.h"
 
 namespace kestrova::app {
+namespace {
+
+// The tray's figures from the run's own stamps, so that they count down as the run counts.
+ui::TrayStatus trayStatus(Engine& engine)
+{
+    using State = ui::TrayStatus::State;
+    if (engine.SurfActive() != Engine::kSet)
+        return {};
+    const std::int64_t now = engine.CurrentStamp();
+    return {engine.HeldByUser() ? State::Paused : State::Running,
+            engine.EndTime() - now,
+            engine.NextWebTime() - now,
+            engine.NextCursorTime() - now,
+            engine.PagesShown(),
+            engine.CursorMovesMade()};
+}
+
+} // namespace
 
 Program::Program()
     : m_backends(CreateBackends()),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.clock, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
-                        *m_backends.windows, m_windows.main().controls()})
+                        *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
+      m_tray(m_windows.main(), [this] { return trayStatus(m_engine); })
 {
+    m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
+    QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
+                     [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
+
     ui::MainWindow& main = m_windows.main();
     WindowServices* services = m_backends.windows.get();
     // A failure that escaped the engine must not escape a Qt handler: it is shown, and the window stays usable.

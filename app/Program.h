@@ -4,6 +4,7 @@
 #include "app/Backends.h"
 #include "app/Windows.h"
 #include "run/Engine.h"
+#include "ui/TrayIcon.h"
 
 namespace kestrova::app {
 
@@ -19,6 +20,7 @@ private:
     Backends m_backends;
     Windows m_windows;
     Engine m_engine;
+    ui::TrayIcon m_tray;
 };
 
 } // namespace kestrova::app

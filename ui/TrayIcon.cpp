@@ -1,0 +1,99 @@
+#include "TrayIcon.h"
+
+#include "MainWindow.h"
+#include "PauseSetting.h"
+#include "TrayBadge.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+
+namespace kestrova::ui {
+
+TrayIcon::TrayIcon(MainWindow& window, StatusSource status)
+    : m_window(window),
+      m_status(std::move(status)),
+      m_start(window.findChild<QPushButton*>(QStringLiteral("cmdStart"))),
+      m_stop(window.findChild<QPushButton*>(QStringLiteral("cmdStop")))
+{
+    m_icon.setObjectName(QStringLiteral("kestrovaTray"));
+    m_menu.setObjectName(QStringLiteral("kestrovaTrayMenu"));
+    connect(m_menu.addAction(QStringLiteral("Show Kestrova")), &QAction::triggered, this, &TrayIcon::showMainWindow);
+    // The buttons' own clicks, queued: a run started here runs from the event loop as a click on
+    // cmdStart does, not inside the menu's handler, and a disabled button does nothing.
+    m_startAction = m_menu.addAction(QStringLiteral("Start"));
+    connect(m_startAction, &QAction::triggered, m_start, &QPushButton::click, Qt::QueuedConnection);
+    m_stopAction = m_menu.addAction(QStringLiteral("Stop"));
+    connect(m_stopAction, &QAction::triggered, m_stop, &QPushButton::click, Qt::QueuedConnection);
+    m_menu.addSeparator();
+    m_pause = m_menu.addAction(QStringLiteral("Pause while I use the computer"));
+    m_pause->setCheckable(true);
+    m_pause->setChecked(loadPauseWhileUserActive());
+    connect(m_pause, &QAction::toggled, this, [this](bool on) {
+        storePauseWhileUserActive(on);
+        emit pauseWhileUserActiveChanged(on);
+    });
+    m_menu.addSeparator();
+    auto* exit = window.findChild<QPushButton*>(QStringLiteral("cmdExit"));
+    connect(m_menu.addAction(QStringLiteral("Exit")), &QAction::triggered, exit, &QPushButton::click,
+            Qt::QueuedConnection);
+    m_icon.setContextMenu(&m_menu);
+
+    m_start->installEventFilter(this);
+    m_stop->installEventFilter(this);
+    followButtons();
+
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            toggleMainWindow();
+    });
+    // Shown also when there is no tray yet: Qt docks it when a tray comes up later.
+    refresh();
+    m_icon.show();
+    connect(&m_tick, &QTimer::timeout, this, &TrayIcon::refresh);
+    m_tick.start(1000);
+}
+
+void TrayIcon::refresh()
+{
+    const TrayStatus now = m_status();
+    if (m_firstRefresh || now.state != m_shown.state)
+        m_icon.setIcon(trayBadgeIcon(QApplication::windowIcon(), now.state));
+    if (m_firstRefresh || !(now == m_shown))
+        m_icon.setToolTip(trayToolTip(now));
+    m_shown = now;
+    m_firstRefresh = false;
+    // A main window hidden into a tray that has gone away could never be brought back.
+    if (!m_window.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable())
+        showMainWindow();
+}
+
+void TrayIcon::toggleMainWindow()
+{
+    if (m_window.isVisible() && !m_window.isMinimized())
+        m_window.hide(); // a run goes on: only Stop and Exit end it
+    else
+        showMainWindow();
+}
+
+void TrayIcon::showMainWindow()
+{
+    m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void TrayIcon::followButtons()
+{
+    m_startAction->setEnabled(m_start->isEnabled());
+    m_stopAction->setEnabled(m_stop->isEnabled());
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        followButtons();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kestrova::ui

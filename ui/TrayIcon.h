@@ -1,0 +1,60 @@
+#pragma once
+// The icon in the desktop's system tray: where the run stands in its tooltip and its picture,
+// and a menu with the main window's Start, Stop and Exit. Without a system tray nothing shows.
+#include "ui/TrayStatus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+
+class QPushButton;
+
+namespace kestrova::ui {
+
+class MainWindow;
+
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    using StatusSource = std::function<TrayStatus()>;
+
+    // `status` is asked once a second; it must not throw.
+    TrayIcon(MainWindow& window, StatusSource status);
+
+    bool pauseWhileUserActive() const { return m_pause->isChecked(); }
+    QSystemTrayIcon& icon() { return m_icon; }
+    QMenu& menu() { return m_menu; }
+    // Reads the status now and shows it.
+    void refresh();
+
+signals:
+    // The setting has been stored already.
+    void pauseWhileUserActiveChanged(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void toggleMainWindow();
+    void showMainWindow();
+    void followButtons();
+
+    MainWindow& m_window;
+    StatusSource m_status;
+    QPushButton* m_start;
+    QPushButton* m_stop;
+    QSystemTrayIcon m_icon;
+    QMenu m_menu;
+    QAction* m_startAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QAction* m_pause = nullptr;
+    QTimer m_tick;
+    TrayStatus m_shown;
+    bool m_firstRefresh = true;
+};
+
+} // namespace kestrova::ui

@@ -1,0 +1,50 @@
+#include "TrayStatus.h"
+
+#include <algorithm>
+
+namespace kestrova::ui {
+namespace {
+
+const QString kDot = QStringLiteral(" \u00b7 ");
+
+QString counted(std::int64_t n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+}
+
+// h:mm:ss; a due time already passed (an event about to come, a run about to end) shows as 0.
+QString clockTime(std::int64_t seconds)
+{
+    seconds = std::max<std::int64_t>(seconds, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString in(std::int64_t seconds) { return QString::number(std::max<std::int64_t>(seconds, 0)) + QStringLiteral(" s"); }
+
+QString doneSoFar(const TrayStatus& s)
+{
+    return counted(s.pages, "page", "pages") + QStringLiteral(", ") + counted(s.cursorMoves, "cursor move", "cursor moves");
+}
+
+} // namespace
+
+QString trayToolTip(const TrayStatus& s)
+{
+    switch (s.state) {
+    case TrayStatus::State::Idle:
+        return QStringLiteral("Kestrova: ready");
+    case TrayStatus::State::Running:
+        return clockTime(s.secondsLeft) + QStringLiteral(" left") + kDot + QStringLiteral("next page in ")
+               + in(s.nextPageIn) + kDot + QStringLiteral("next cursor move in ") + in(s.nextCursorMoveIn) + kDot
+               + doneSoFar(s);
+    case TrayStatus::State::Paused:
+        return QStringLiteral("paused while you use the computer\n") + clockTime(s.secondsLeft)
+               + QStringLiteral(" left") + kDot + doneSoFar(s);
+    }
+    return {};
+}
+
+} // namespace kestrova::ui
