@@ -11,7 +11,7 @@ need=${1:-run}
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxss-dev
   libcurl4-openssl-dev nlohmann-json3-dev
   chromium chromium-driver fonts-liberation
   xvfb x11-utils
@@ -21,7 +21,7 @@ package_packages=(dpkg-dev debhelper)
 test_packages=(
   clang libclang-rt-14-dev libqt6test6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool imagemagick python3 procps
+  xdotool imagemagick python3 procps trayer
   lintian desktop-file-utils appstream man-db systemd
 )
 

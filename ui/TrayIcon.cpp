@@ -63,9 +63,21 @@ void TrayIcon::refresh()
         m_icon.setToolTip(trayToolTip(now));
     m_shown = now;
     m_firstRefresh = false;
+    alwaysShowToolTip();
     // A main window hidden into a tray that has gone away could never be brought back.
     if (!m_window.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable())
         showMainWindow();
+}
+
+// Qt shows a tooltip only over the active window unless told otherwise, and while the main window
+// is put away in the tray no window of ours is active. The icon's widget of the XEmbed tray is
+// made anew each time it docks, so it is looked for at each refresh.
+void TrayIcon::alwaysShowToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("QSystemTrayIconSys")
+            && !widget->testAttribute(Qt::WA_AlwaysShowToolTips))
+            widget->setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void TrayIcon::toggleMainWindow()

@@ -42,6 +42,7 @@ private:
     void toggleMainWindow();
     void showMainWindow();
     void followButtons();
+    static void alwaysShowToolTip();
 
     MainWindow& m_window;
     StatusSource m_status;

@@ -1,0 +1,222 @@
+// The tray icon in a real system tray (trayer, started here when the display has none), clicked
+// and hovered with the real X pointer through xdotool.
+#include "Fixture.h"
+#include "ui/PauseSetting.h"
+#include "ui/TrayIcon.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolTip>
+
+#include <functional>
+
+namespace kestrova::ui::test {
+namespace {
+
+TEST(TrayToolTip, SaysWhereTheRunStands)
+{
+    using State = TrayStatus::State;
+    const struct {
+        TrayStatus status;
+        const char* text;
+    } cases[] = {
+        {{}, "Kestrova: ready"},
+        {{State::Running, 5025, 12, 3, 37, 120},
+         "1:23:45 left \u00b7 next page in 12 s \u00b7 next cursor move in 3 s \u00b7 37 pages, 120 cursor moves"},
+        // Just started; events overdue and a run in its last second show 0, not less.
+        {{State::Running, 600, 1, 3, 0, 0},
+         "0:10:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves"},
+        {{State::Running, -1, -4, -1, 1, 1},
+         "0:00:00 left \u00b7 next page in 0 s \u00b7 next cursor move in 0 s \u00b7 1 page, 1 cursor move"},
+        {{State::Running, 36 * 3600 + 59, 9, 9, 2, 2},
+         "36:00:59 left \u00b7 next page in 9 s \u00b7 next cursor move in 9 s \u00b7 2 pages, 2 cursor moves"},
+        {{State::Paused, 61, -3, -3, 4, 9}, "paused while you use the computer\n0:01:01 left \u00b7 4 pages, 9 cursor moves"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trayToolTip(c.status).toStdString(), c.text);
+}
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void xdotool(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+}
+
+class TrayFixture : public MainWindowFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        ASSERT_FALSE(trayer.isEmpty()) << "trayer is not installed (scripts/install-deps.sh installs it)";
+        s_tray = new QProcess; // ended in TearDownTestSuite
+        s_tray->start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                               QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                               QStringLiteral("--height"), QStringLiteral("32")});
+        ASSERT_TRUE(s_tray->waitForStarted());
+        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
+            << "trayer started, but no system tray came up";
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_tray) {
+            s_tray->terminate();
+            s_tray->waitForFinished();
+            delete s_tray;
+            s_tray = nullptr;
+        }
+    }
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        storePauseWhileUserActive(true);
+        m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return status; });
+    }
+
+    QPoint docked()
+    {
+        // The icon is embedded once the tray, at the right edge of the screen, has given it a place.
+        EXPECT_TRUE(waitUntil([this] { return m_tray->icon().geometry().left() > 0; })) << "the icon never docked";
+        return m_tray->icon().geometry().center();
+    }
+    void clickIcon(int button)
+    {
+        const QPoint at = docked();
+        // Not --sync: xdotool waits for a move to the point where the pointer already is forever.
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QString::number(button)});
+    }
+
+    TrayStatus status;
+    std::unique_ptr<TrayIcon> m_tray;
+    static inline QProcess* s_tray = nullptr;
+};
+
+TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
+{
+    m_tray->refresh();
+    EXPECT_EQ(m_tray->icon().toolTip(), "Kestrova: ready");
+    const QIcon idle = m_tray->icon().icon();
+    status = {TrayStatus::State::Running, 599, 1, 3, 0, 0};
+    m_tray->refresh();
+    const QIcon running = m_tray->icon().icon();
+    EXPECT_NE(idle.pixmap(22).toImage(), running.pixmap(22).toImage()) << "no badge while a run goes on";
+    status.state = TrayStatus::State::Paused;
+    m_tray->refresh();
+    EXPECT_NE(running.pixmap(22).toImage(), m_tray->icon().icon().pixmap(22).toImage()) << "no other badge while paused";
+    status.state = TrayStatus::State::Running;
+
+    // With the main window put away, as a person would look at the tray: no window of ours active.
+    m_window->hide();
+    const QPoint at = docked();
+    m_tray->refresh();
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 1), QString::number(at.y()), QStringLiteral("mousemove"),
+             QString::number(at.x()), QString::number(at.y())});
+    const QString expected = QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves");
+    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
+        << "tooltip shown: " << QToolTip::text().toStdString();
+    // Once a second without being asked.
+    status.secondsLeft = 598;
+    EXPECT_TRUE(waitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
+}
+
+TEST_F(TrayFixture, ClickingTheIconHidesAndShowsTheMainWindow)
+{
+    clickIcon(1);
+    EXPECT_TRUE(waitUntil([this] { return !m_window->isVisible(); })) << "the click did not hide the main window";
+    QTest::qWait(600); // not a double click
+    clickIcon(1);
+    EXPECT_TRUE(waitUntil([this] { return m_window->isVisible(); })) << "the click did not show the main window";
+}
+
+TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
+{
+    QSignalSpy started(m_window, &MainWindow::startRequested);
+    QSignalSpy stopped(m_window, &MainWindow::stopRequested);
+    QSignalSpy exited(m_window, &MainWindow::exitRequested);
+    clickIcon(3);
+    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); })) << "no menu on a right click";
+
+    const auto action = [this](const char* text) {
+        for (QAction* a : m_tray->menu().actions())
+            if (a->text() == QLatin1String(text))
+                return a;
+        ADD_FAILURE() << "no menu entry " << text;
+        return m_tray->menu().actions().front();
+    };
+    const auto choose = [&](const char* text) {
+        QAction* a = action(text);
+        const QRect place = m_tray->menu().actionGeometry(a);
+        QTest::mouseClick(&m_tray->menu(), Qt::LeftButton, {}, place.center());
+        QTest::qWait(50);
+    };
+    EXPECT_TRUE(action("Start")->isEnabled());
+    EXPECT_FALSE(action("Stop")->isEnabled());
+    choose("Stop"); // disabled, as the window's button is
+    choose("Start");
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(stopped.count(), 0);
+
+    // The engine flips the buttons when a run starts; the menu follows them at once.
+    main<QPushButton>("cmdStart")->setEnabled(false);
+    main<QPushButton>("cmdStop")->setEnabled(true);
+    EXPECT_FALSE(action("Start")->isEnabled());
+    EXPECT_TRUE(action("Stop")->isEnabled());
+    clickIcon(3);
+    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); }));
+    choose("Stop");
+    EXPECT_EQ(stopped.count(), 1);
+    clickIcon(3);
+    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); }));
+    choose("Exit");
+    EXPECT_EQ(exited.count(), 1);
+}
+
+TEST_F(TrayFixture, RemembersPauseWhileIUseTheComputer)
+{
+    QAction* pause = nullptr;
+    for (QAction* a : m_tray->menu().actions())
+        if (a->text() == QLatin1String("Pause while I use the computer"))
+            pause = a;
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isCheckable());
+    EXPECT_TRUE(m_tray->pauseWhileUserActive());
+    QSignalSpy changed(m_tray.get(), &TrayIcon::pauseWhileUserActiveChanged);
+    pause->trigger();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.front().front().toBool());
+    EXPECT_FALSE(TrayIcon(*m_window, [] { return TrayStatus{}; }).pauseWhileUserActive());
+}
+
+TEST(PauseSetting, IsOnWhenNothingWasStoredYet)
+{
+    QSettings().remove(QStringLiteral("run"));
+    EXPECT_TRUE(loadPauseWhileUserActive());
+}
+
+TEST_F(MainWindowFixture, EndOfARunLeavesAMainWindowPutAwayInTheTrayHidden)
+{
+    m_window->hide();
+    m_services.restoreMainWindow();
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+} // namespace
+} // namespace kestrova::ui::test
