@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the tray icon and of a run that gives way to the person at the computer.
+xdotool, a second X input client, stands in for the person; trayer provides a system tray.
+
+Usage: give_way_e2e.py PROGRAM ARTIFACTS_FOLDER SCENARIO
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import kestrova_e2e as e2e
+
+# Where the person moves the pointer: away from the box the program's jumps land in.
+PERSON_AT = (1000, 800)
+
+
+def scenario_person_holds_cursor_moves(program_path, artifacts, folder):
+    recorder = e2e.Recorder()
+    server = e2e.start_server(recorder)
+    program = e2e.Program(program_path, artifacts)
+    try:
+        e2e.set_up_run(program, folder, server.server_address[1])  # a cursor move every second or two
+        start = time.monotonic()
+        program.click("cmdStart")
+        e2e.wait_for("the first page", lambda: recorder.pages(start), 20)
+        at = e2e.pointer()
+        e2e.wait_for("a cursor move of the run", lambda: e2e.pointer() != at, 10)
+
+        # The person moves the pointer for 6 seconds; the program must not take it from them.
+        jumps = []
+        until = time.monotonic() + 6
+        step = 0
+        while time.monotonic() < until:
+            step += 1
+            spot = (PERSON_AT[0] + step % 40, PERSON_AT[1] + step % 7)
+            e2e.xdo("mousemove", *spot)
+            time.sleep(0.1)
+            now = e2e.pointer()
+            # A move that was under way as the person began may still land; after that, none.
+            if now != spot and step > 5:
+                jumps.append(now)
+        e2e.check(not jumps, f"the program moved the pointer while the person was using it: {jumps}")
+
+        stopped, left_at = time.monotonic(), e2e.pointer()
+        e2e.wait_for("a cursor move after the person stopped", lambda: e2e.pointer() != left_at, 8)
+        waited = time.monotonic() - stopped
+        print(f"first cursor move {waited:.2f} s after the person stopped")
+        e2e.check(waited >= 2.5, f"the program moved the pointer {waited:.2f} s after the person stopped, not 3 s")
+        e2e.check(waited <= 4.0, f"the program came back {waited:.2f} s after the person stopped, later than 4 s")
+
+        program.click("cmdExit")
+        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
+            program.click("cmdExit")
+        e2e.wait_for("the program to end after Exit", program.ended, 15)
+    finally:
+        program.kill()
+        server.shutdown()
+
+
+class Tray:
+    """trayer, a system tray at the screen's top right edge, unless the display has one already."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                         "--height", "32"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = e2e.wait_for("the tray", lambda: self.find(), 10)
+
+    def find(self):
+        run = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                             capture_output=True, text=True, timeout=10)
+        ids = run.stdout.split()
+        return ids[0] if ids else None
+
+    def icon_centre(self):
+        fields = dict(line.split("=", 1) for line in e2e.xdo("getwindowgeometry", "--shell", self.window).split())
+        return int(fields["X"]) + int(fields["WIDTH"]) // 2, int(fields["Y"]) + int(fields["HEIGHT"]) // 2
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def scenario_tray_menu(program_path, artifacts, folder):
+    tray = Tray()
+    recorder = e2e.Recorder()
+    server = e2e.start_server(recorder)
+    program = e2e.Program(program_path, artifacts)
+    try:
+        e2e.set_up_run(program, folder, server.server_address[1])
+        # The icon docks: the tray, sized to what it holds, grows to take it.
+        e2e.wait_for("the icon to dock", lambda: tray.icon_centre()[0] < 1270, 10)
+        x, y = tray.icon_centre()
+
+        def shown():
+            # Every visible window of the program, the menu among them: it has no name.
+            run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.process.pid)],
+                                 capture_output=True, text=True, timeout=10)
+            return set(run.stdout.split())
+
+        def choose(*keys):
+            windows = shown()
+            e2e.xdo("mousemove", x, y, "click", 3)
+            menu = e2e.wait_for("the tray menu", lambda: shown() - windows, 10)
+            time.sleep(0.3)
+            e2e.xdo("key", "--delay", 100, *keys)
+            e2e.wait_for("the tray menu to close", lambda: not (shown() & menu), 10)
+
+        # The entries: Show Kestrova, Start, Stop, Pause while I use the computer, Exit.
+        start = time.monotonic()
+        choose("Down", "Down", "Return")
+        e2e.wait_for("the first page of a run started from the tray", lambda: recorder.pages(start), 20)
+        e2e.xdo("mousemove", x, y)
+        time.sleep(3.5)  # the person's hand leaves the menu alone
+
+        choose("Down", "Down", "Return")  # Start is disabled during a run: the second entry down is Stop
+        time.sleep(3)  # the pass in which Stop came finishes
+        settled = len(recorder.pages())
+        time.sleep(3)
+        e2e.check(len(recorder.pages()) == settled, "site changes went on after the tray's Stop")
+
+        choose("Up", "Return")  # the last entry: Exit
+        e2e.wait_for("the program to end after the tray's Exit", program.ended, 15)
+    finally:
+        program.kill()
+        server.shutdown()
+        tray.close()
+
+
+SCENARIOS = {
+    "person_holds_cursor_moves": scenario_person_holds_cursor_moves,
+    "tray_menu": scenario_tray_menu,
+}
+
+
+def main():
+    program, artifacts, scenario = sys.argv[1:4]
+    with tempfile.TemporaryDirectory(prefix="kestrova-e2e-") as folder:
+        # The remembered setting of a fresh user: the test's own configuration folder.
+        os.environ["XDG_CONFIG_HOME"] = folder
+        try:
+            SCENARIOS[scenario](program, artifacts, folder)
+        except e2e.Failed as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
