@@ -1,9 +1,6 @@
 #pragma once
 #include "cursor/CursorMotion.h"
-#include "timing/EventTiming.h"
-#include "tests/fakes/FakeClock.h"
-#include "tests/fakes/FakeDice.h"
-#include "tests/fakes/FakeWindowServices.h"
+#include "tests/fakes/FakeTiming.h"
 #include "tests/fakes/RecordingPointer.h"
 
 #include <cstdint>
@@ -37,8 +34,8 @@ private:
     std::vector<std::string> m_entries;
 };
 
-struct CursorFixture {
-    CursorFixture()
+struct CursorFixture : FakeTiming {
+    CursorFixture() : FakeTiming(7)
     {
         pointer.yieldCount = [this] { return windows.yields(); };
     }
@@ -73,10 +70,6 @@ struct CursorFixture {
         return out;
     }
 
-    FakeClock clock;
-    FakeDice dice{7};
-    FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
     RecordingPointer pointer;
     CursorMotion motion{timing, pointer};
 };

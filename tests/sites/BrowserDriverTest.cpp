@@ -1,8 +1,6 @@
 #include "sites/BrowserDriver.h"
 
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDice.h"
-#include "fakes/FakeWindowServices.h"
+#include "fakes/FakeTiming.h"
 #include "fakes/RecordingBrowser.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +10,7 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-class BrowserDriverTest : public ::testing::Test {
+class BrowserDriverTest : public ::testing::Test, protected test::FakeTiming {
 protected:
     BrowserDriverTest()
     {
@@ -20,11 +18,7 @@ protected:
         windows.onEveryYield = [this](std::int64_t n) { browser.calls.push_back("yield " + std::to_string(n)); };
     }
 
-    test::FakeClock clock;
-    test::FakeDice dice;
-    test::FakeWindowServices windows;
     test::RecordingBrowser browser;
-    EventTiming timing{clock, dice, windows};
     SiteList sites{timing};
     BrowserDriver driver{sites, timing, browser, windows};
 };

@@ -3,9 +3,7 @@
 #include "LoopbackServer.h"
 #include "XWindows.h"
 
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDice.h"
-#include "fakes/FakeWindowServices.h"
+#include "fakes/FakeTiming.h"
 #include "platform/webdriver/Wait.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
@@ -82,7 +80,7 @@ bool NothingLeft(pid_t group, const std::filesystem::path& folder)
     return WaitUntil(10s, 100ms, [&] { return Leftovers(group, folder).empty(); });
 }
 
-class RealBrowserTest : public ::testing::Test {
+class RealBrowserTest : public ::testing::Test, protected test::FakeTiming {
 protected:
     void SetUp() override
     {
@@ -115,10 +113,6 @@ protected:
         std::filesystem::temp_directory_path() / ("kestrova-real-list-" + std::to_string(::getpid()) + ".txt");
     WebDriverBrowser browser;
     QuitCounter counter{browser};
-    test::FakeClock clock;
-    test::FakeDice dice;
-    test::FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
     SiteList sites{timing};
     BrowserDriver driver{sites, timing, counter, windows};
 };

@@ -1,8 +1,6 @@
 #include "sites/SiteList.h"
 
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDice.h"
-#include "fakes/FakeWindowServices.h"
+#include "fakes/FakeTiming.h"
 #include "platform/Failure.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +14,7 @@ using namespace kestrova;
 
 namespace {
 
-class SiteListTest : public ::testing::Test {
+class SiteListTest : public ::testing::Test, protected test::FakeTiming {
 protected:
     ~SiteListTest() override { std::filesystem::remove(m_file); }
 
@@ -43,10 +41,6 @@ protected:
         EXPECT_EQ(seen, all);
     }
 
-    test::FakeClock clock;
-    test::FakeDice dice;
-    test::FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
     SiteList sites{timing};
     std::filesystem::path m_file =
         std::filesystem::temp_directory_path() / ("kestrova-sitelist-" + std::to_string(::getpid()) + ".txt");

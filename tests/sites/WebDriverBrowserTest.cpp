@@ -1,8 +1,6 @@
 #include "RecordingHttp.h"
 
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDice.h"
-#include "fakes/FakeWindowServices.h"
+#include "fakes/FakeTiming.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
@@ -22,7 +20,7 @@ std::string WindowState(const std::string& state)
            + state + R"("}}})";
 }
 
-class WebDriverBrowserTest : public ::testing::Test {
+class WebDriverBrowserTest : public ::testing::Test, protected test::FakeTiming {
 protected:
     WebDriverBrowserTest()
     {
@@ -54,10 +52,6 @@ protected:
     bool driverAlive = true;
     std::unique_ptr<WebDriverBrowser> browser;
 
-    test::FakeClock clock;
-    test::FakeDice dice;
-    test::FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
     SiteList sites{timing};
 };
 

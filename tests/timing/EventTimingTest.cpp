@@ -1,5 +1,5 @@
+#include "fakes/FakeTiming.h"
 #include "fakes/FakeClock.h"
-#include "fakes/FakeDice.h"
 #include "fakes/FakeWindowServices.h"
 #include "platform/Failure.h"
 #include "platform/SystemDice.h"
@@ -14,12 +14,7 @@
 namespace kestrova {
 namespace {
 
-struct Timing : ::testing::Test {
-    test::FakeClock clock;
-    test::FakeDice dice;
-    test::FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
-};
+struct Timing : ::testing::Test, test::FakeTiming {};
 
 TEST_F(Timing, StampIsTheClockPlusTheOffsetRoundedHalfToEven)
 {
