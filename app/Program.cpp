@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "SignalExit.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "ui/WindowControls.h"
@@ -48,6 +49,7 @@ Program::Program()
     QObject::connect(&main, &ui::MainWindow::startRequested, &main, [this, guarded] { guarded([this] { m_engine.Start(); }); });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
+    m_signals = exitOnSignals([this] { m_engine.Exit(); });
 }
 
 } // namespace kestrova::app

@@ -6,6 +6,10 @@
 #include "run/Engine.h"
 #include "ui/TrayIcon.h"
 
+#include <QSocketNotifier>
+
+#include <memory>
+
 namespace kestrova::app {
 
 class Program {
@@ -21,6 +25,7 @@ private:
     Windows m_windows;
     Engine m_engine;
     ui::TrayIcon m_tray;
+    std::unique_ptr<QSocketNotifier> m_signals;
 };
 
 } // namespace kestrova::app

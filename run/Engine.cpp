@@ -43,12 +43,15 @@ void Engine::Start()
     Controls& controls = m_platform.controls;
     WindowServices& windows = m_platform.windows;
 
-    // A run that could never move the pointer or show a page does not begin at all.
+    // A run that could never move the pointer or show a page does not begin at all. The checks
+    // may wait through yields (the browser's are made off this thread): no second Start meanwhile.
+    controls.setEnabled(control::Start, false);
     try {
         m_platform.pointer.ensureAvailable();
         m_platform.browser.ensureAvailable();
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
+        controls.setEnabled(control::Start, true);
         return;
     }
 

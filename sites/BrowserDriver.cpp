@@ -27,7 +27,8 @@ std::optional<std::string> BrowserDriver::ShowRandomSite()
         m_browser.navigate(address);
         m_timing.Yield();
         return address;
-    } catch (const BrowserGone&) {
+    } catch (const BrowserGone& gone) {
+        m_windows.report(std::string("The browser cannot be used any more: ") + gone.what());
     } catch (const std::exception& e) {
         // A page, an address or one slow answer: only this change is lost, and nobody is at the
         // keyboard to be asked about it.

@@ -18,6 +18,7 @@ namespace kestrova {
 namespace {
 
 constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr std::size_t kMaxBrowserTmp = 60;
 
 // A port that was free a moment ago. Another program may take it before the driver binds it; the
 // start then fails and is tried again on another port.
@@ -53,6 +54,14 @@ public:
     {
         const auto log = folder / "driver.log";
         std::string lastError = "it did not start";
+        // Chromium's own temporary files go into the folder too, which goes on every way out, but
+        // only where the path leaves room for its socket (".org.chromium.Chromium.XXXXXX/
+        // SingletonSocket" within the 107 characters of a socket's path): in a deeper one it
+        // cannot start at all.
+        const auto browserTmp = folder / "tmp";
+        std::error_code ignored; // a folder that cannot be made leaves the browser the system's
+        const bool ownTmp = browserTmp.string().size() <= kMaxBrowserTmp
+                            && std::filesystem::create_directories(browserTmp, ignored);
         for (int attempt = 0; attempt < 3 && !m_process; ++attempt) {
             const int port = FreeLoopbackPort();
             ProcessGroup::Options options;
@@ -64,7 +73,10 @@ public:
                 options.argv.insert(options.argv.end(), {"--port", std::to_string(port), "--host", "127.0.0.1"});
             // Chromium keeps its crash reports beside the user's own profile unless told otherwise.
             options.environment = {{"CHROME_CONFIG_HOME", (folder / "config").string()}};
+            if (ownTmp)
+                options.environment.emplace_back("TMPDIR", browserTmp.string());
             options.logPath = log.string();
+            options.leftovers = folder.string();
             auto process = std::make_unique<ProcessGroup>(options);
             m_baseUrl = "http://127.0.0.1:" + std::to_string(port);
             WebDriverClient client(http, m_baseUrl);

@@ -150,9 +150,72 @@ ProcessGroup::ProcessGroup(const Options& options)
     m_pid = pid;
     try {
         RegisterProcessGroup(pid);
+        startWatchdog(options.leftovers);
     } catch (...) {
         terminate(std::chrono::milliseconds(0));
         throw;
+    }
+}
+
+// Nothing in this program can act once it is killed outright (SIGKILL, the out-of-memory killer),
+// so a small process of its own watches it: it holds the reading end of a pipe whose writing end
+// only this program holds. Seeing the pipe close without a word, it ends the group and removes the
+// leftovers; told "done", it ends quietly.
+void ProcessGroup::startWatchdog(const std::string& leftovers)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw Failure(std::string("Cannot watch over the browser's processes: ") + std::strerror(errno));
+    Fd readEnd(fds[0]);
+    m_watchdogPipe = fds[1];
+    std::string remover = "/bin/rm";
+    std::string flags = "-rf";
+    std::string endOfFlags = "--";
+    std::string target = leftovers;
+    char* removeArgv[] = {remover.data(), flags.data(), endOfFlags.data(), target.data(), nullptr};
+    const pid_t group = m_pid;
+    // The signals stay blocked in the watchdog: it ends only when its work is done, or by SIGKILL.
+    SignalBlock block;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw Failure(std::string("Cannot watch over the browser's processes: ") + std::strerror(errno));
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on: the program has other threads.
+        ::setpgid(0, 0);
+        // Every other descriptor goes: above all the writing ends of this pipe and of any other.
+        ::dup2(readEnd.get(), STDIN_FILENO);
+        ::close_range(3, ~0U, 0);
+        char word = 0;
+        ssize_t n = 0;
+        while ((n = ::read(STDIN_FILENO, &word, 1)) < 0 && errno == EINTR) {
+        }
+        if (n == 1)
+            ::_exit(0);
+        ::kill(-group, SIGTERM);
+        timespec grace{1, 0};
+        while (::nanosleep(&grace, &grace) < 0 && errno == EINTR) {
+        }
+        ::kill(-group, SIGKILL);
+        if (target.empty())
+            ::_exit(0);
+        ::execve(removeArgv[0], removeArgv, environ);
+        ::_exit(127);
+    }
+    m_watchdog = pid;
+}
+
+void ProcessGroup::stopWatchdog() noexcept
+{
+    if (m_watchdogPipe >= 0) {
+        [[maybe_unused]] const auto written = ::write(m_watchdogPipe, "d", 1);
+        ::close(m_watchdogPipe);
+        m_watchdogPipe = -1;
+    }
+    if (m_watchdog > 0) {
+        int status = 0;
+        while (::waitpid(m_watchdog, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_watchdog = -1;
     }
 }
 
@@ -188,6 +251,7 @@ void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
         }
     }
     UnregisterProcessGroup(m_pid);
+    stopWatchdog();
     m_pid = -1;
     m_reaped = true;
 }

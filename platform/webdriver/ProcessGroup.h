@@ -10,13 +10,15 @@ namespace kestrova {
 
 // A program started as the leader of a process group of its own, so that everything it starts
 // (a browser and its helpers) can be ended together. The group is ended when this object goes,
-// when the program is ended by a catchable signal, and the leader itself when the program dies.
+// and, by a watchdog process, when this program dies in any way before it could end the group.
+// The thread that starts the group must outlive it: the leader is also killed when that thread ends.
 class ProcessGroup {
 public:
     struct Options {
         std::vector<std::string> argv; // argv[0] is the program's path
         std::vector<std::pair<std::string, std::string>> environment; // set on top of ours
         std::string logPath; // stdout and stderr go here
+        std::string leftovers; // removed, should this program be killed before it can do so
     };
 
     explicit ProcessGroup(const Options& options);
@@ -33,8 +35,13 @@ public:
     void terminate(std::chrono::milliseconds grace = std::chrono::milliseconds(3000)) noexcept;
 
 private:
+    void startWatchdog(const std::string& leftovers);
+    void stopWatchdog() noexcept;
+
     pid_t m_pid = -1;
     bool m_reaped = false;
+    pid_t m_watchdog = -1;
+    int m_watchdogPipe = -1;
 };
 
 // The standard output of a short helper command, or empty when it fails or takes too long.

@@ -3,9 +3,12 @@
 
 namespace kestrova {
 
-// Process groups that must not outlive the program when it is ended by a signal that can be
-// caught (SIGTERM, SIGINT, SIGHUP, SIGQUIT). The handlers are installed at the first registration.
+// The process groups of the browsers that run now, for whoever must end them from a signal
+// handler: the program's own handling of SIGTERM and its kin installs that handler.
 void RegisterProcessGroup(pid_t group);
 void UnregisterProcessGroup(pid_t group) noexcept;
+
+// Kills every registered group at once. Async-signal-safe.
+void KillRegisteredGroups() noexcept;
 
 } // namespace kestrova

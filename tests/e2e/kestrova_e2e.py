@@ -9,6 +9,7 @@ import ctypes
 import ctypes.util
 import http.server
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -176,10 +177,11 @@ def command_of(pid):
 # ---- the program ------------------------------------------------------------------------------
 
 class Program:
-    def __init__(self, path, artifacts, arguments=()):
+    def __init__(self, path, artifacts, arguments=(), env=None):
         self.artifacts = artifacts
         self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([path, *arguments], stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.process = subprocess.Popen([path, *arguments], stdout=subprocess.DEVNULL, stderr=self.errors,
+                                        env=None if env is None else {**os.environ, **env})
         try:
             self.window = wait_for("the main window", lambda: self.find_window(TITLE), 20)
         except Failed as failure:
@@ -402,6 +404,100 @@ def scenario_closed_browser(program_path, artifacts, folder):
         server.shutdown()
 
 
+def program_with_own_tmp(program_path, artifacts, folder, name):
+    """The program with a temporary folder of its own, so that whatever it or its browser leaves
+    there can be seen. Short names: the browser's socket must fit a socket's path below it."""
+    tmp = os.path.join(folder, name)
+    os.mkdir(tmp)
+    # A desktop session has a runtime folder; without one, Qt makes its own in the temporary folder.
+    runtime = os.path.join(folder, name + "-runtime")
+    os.mkdir(runtime, 0o700)
+    return Program(program_path, artifacts, env={"TMPDIR": tmp, "XDG_RUNTIME_DIR": runtime}), tmp
+
+
+def check_nothing_left(processes, tmp, after):
+    wait_for(f"the browser and its driver to end {after}", lambda: not any(alive(p) for p in processes), 5)
+    wait_for(f"the temporary folder to be emptied {after}", lambda: not os.listdir(tmp), 5)
+
+
+def driver_started(program):
+    """Start's checks have passed once the browser's driver runs; the browser then starts."""
+    return any("driver" in os.path.basename(command_of(p)) for p in descendants(program.process.pid))
+
+
+def browser_started(program):
+    return any("chrom" in os.path.basename(command_of(p)) and "driver" not in command_of(p)
+               for p in descendants(program.process.pid))
+
+
+def scenario_signals(program_path, artifacts, folder):
+    """SIGTERM, SIGINT and SIGHUP end the program as Exit does, during a run or while the browser
+    starts; after SIGKILL the driver's watchdog ends what is left."""
+    recorder = Recorder()
+    server = start_server(recorder)
+    try:
+        for sig, when in ((signal.SIGTERM, "during a run"), (signal.SIGINT, "during a run"),
+                          (signal.SIGHUP, "while the browser starts"), (signal.SIGKILL, "during a run")):
+            program, tmp = program_with_own_tmp(program_path, artifacts, folder, f"t{sig.value}")
+            try:
+                set_up_run(program, folder, server.server_address[1])
+                start = time.monotonic()
+                program.click("cmdStart")
+                if when == "during a run":
+                    wait_for("the first page", lambda: recorder.pages(start), 20)
+                else:
+                    wait_for("the driver to start", lambda: driver_started(program), 10)
+                processes = descendants(program.process.pid)
+                program.process.send_signal(sig)
+                wait_for(f"the program to end on {sig.name}", program.ended, 10)
+                check_nothing_left(processes, tmp, f"after {sig.name} {when}")
+                print(f"{sig.name} {when}: nothing left")
+            finally:
+                program.kill()
+    finally:
+        server.shutdown()
+
+
+def scenario_stop_exit_while_starting(program_path, artifacts, folder):
+    """Stop and Exit pressed while the browser still starts, before the first site change."""
+    recorder = Recorder()
+    server = start_server(recorder)
+    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "ts")
+    try:
+        set_up_run(program, folder, server.server_address[1])
+        program.click("cmdStart")
+        wait_for("the driver to start", lambda: driver_started(program), 10)
+        program.click("cmdStop")
+        wait_for("the browser to start", lambda: browser_started(program), 30)
+        time.sleep(3)
+        check(not recorder.pages(), "a page was shown after Stop")
+        check(not program.ended(), "the program ended on Stop")
+        check(browser_started(program), "Stop closed the browser")
+        restart = time.monotonic()
+        program.click("cmdStart")
+        first = wait_for("a page of the second run", lambda: recorder.pages(restart), 10)[0][0]
+        print(f"after Stop during the browser's start, the next run's first page came {first - restart:.2f} s after Start")
+        program.click("cmdExit")
+        wait_for("the program to end after Exit", program.ended, 15)
+    finally:
+        program.kill()
+
+    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "te")
+    try:
+        set_up_run(program, folder, server.server_address[1])
+        program.click("cmdStart")
+        wait_for("the driver to start", lambda: driver_started(program), 10)
+        processes = descendants(program.process.pid)
+        exit_at = time.monotonic()
+        program.click("cmdExit")
+        wait_for("the program to end after Exit", program.ended, 15)
+        print(f"Exit during the browser's start: ended {time.monotonic() - exit_at:.2f} s after the click")
+        check_nothing_left(processes, tmp, "after Exit during the browser's start")
+    finally:
+        program.kill()
+        server.shutdown()
+
+
 def scenario_screenshots(program_path, artifacts, folder):
     program = Program(program_path, artifacts)
     try:
@@ -426,6 +522,8 @@ SCENARIOS = {
     "run_stop_restart_exit": scenario_run_stop_restart_exit,
     "closed_browser": scenario_closed_browser,
     "screenshots": scenario_screenshots,
+    "signals": scenario_signals,
+    "stop_exit_while_starting": scenario_stop_exit_while_starting,
 }
 
 

@@ -222,11 +222,12 @@ TEST_F(RealBrowserTest, AKilledDriverEndsTheProgramAndLeavesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
+TEST(RealBrowserSignal, AProgramKilledInAnyWayTakesItsBrowserAndItsFoldersWithIt)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display in DISPLAY";
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // No handler of the program's own here: what is left is the driver's watchdog's to end.
+    for (const int signal : {SIGKILL, SIGTERM}) {
         int pipeFds[2];
         ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
         const pid_t child = ::fork();
@@ -274,8 +275,6 @@ TEST(RealBrowserSignal, AProgramEndedByASignalTakesItsBrowserWithIt)
         endChild.pid = -1;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_TRUE(NothingLeft(group, folder)) << signal << ::testing::PrintToString(Leftovers(group, folder));
-        // A signal handler cannot remove a folder safely, so the profile stays in the temporary folder.
-        ASSERT_EQ(folder.find("kestrova-browser-"), folder.rfind('/') + 1);
-        std::filesystem::remove_all(folder);
+        EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return !std::filesystem::exists(folder); })) << folder;
     }
 }
