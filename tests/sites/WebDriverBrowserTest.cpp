@@ -142,30 +142,35 @@ TEST_F(WebDriverBrowserTest, TheWebDriverErrorStringDecidesNotTheStatus)
 TEST_F(WebDriverBrowserTest, OnlyABrowserThatIsGoneIsTakenForGone)
 {
     browser->create();
-    const std::string unreachable = R"({"value":{"error":"unknown error","message":"chrome not reachable"}})";
+    // Plain text, no std::string: GCC 12 at -O3 misreads a table of strings (-Wmaybe-uninitialized).
+    const char* unreachable = R"({"value":{"error":"unknown error","message":"chrome not reachable"}})";
+    const char* oneWindow = R"({"value":["W1"]})";
+    constexpr long kTimedOut = test::RecordingHttp::kTimedOut;
     struct Case {
         const char* what;
-        HttpResponse navigation;
+        long navigationStatus;
+        const char* navigation;
         bool processesRun;
-        HttpResponse windowList;
+        long windowListStatus;
+        const char* windowList;
         bool gone;
     };
-    const HttpResponse oneWindow{200, R"({"value":["W1"]})"};
     const Case cases[] = {
-        {"a page that took too long", {500, R"({"value":{"error":"timeout","message":""}})"}, true, oneWindow, false},
-        {"an address the browser rejects", {400, R"({"value":{"error":"invalid argument","message":""}})"}, true, oneWindow, false},
-        {"a slow answer", {test::RecordingHttp::kTimedOut, ""}, true, {test::RecordingHttp::kTimedOut, ""}, false},
-        {"an unknown error of a browser that answers", {500, unreachable}, true, oneWindow, false},
-        {"an ended session", {404, R"({"value":{"error":"invalid session id","message":""}})"}, true, oneWindow, true},
-        {"a refused connection", {test::RecordingHttp::kRefused, ""}, true, oneWindow, true},
-        {"an ended browser process", {500, unreachable}, false, oneWindow, true},
-        {"a session without windows", {500, unreachable}, true, {200, R"({"value":[]})"}, true},
-        {"a session that no longer answers for itself",
-         {500, unreachable}, true, {404, R"({"value":{"error":"invalid session id","message":""}})"}, true},
+        {"a page that took too long", 500, R"({"value":{"error":"timeout","message":""}})", true, 200, oneWindow, false},
+        {"an address the browser rejects", 400, R"({"value":{"error":"invalid argument","message":""}})", true, 200,
+         oneWindow, false},
+        {"a slow answer", kTimedOut, "", true, kTimedOut, "", false},
+        {"an unknown error of a browser that answers", 500, unreachable, true, 200, oneWindow, false},
+        {"an ended session", 404, R"({"value":{"error":"invalid session id","message":""}})", true, 200, oneWindow, true},
+        {"a refused connection", test::RecordingHttp::kRefused, "", true, 200, oneWindow, true},
+        {"an ended browser process", 500, unreachable, false, 200, oneWindow, true},
+        {"a session without windows", 500, unreachable, true, 200, R"({"value":[]})", true},
+        {"a session that no longer answers for itself", 500, unreachable, true, 404,
+         R"({"value":{"error":"invalid session id","message":""}})", true},
     };
     for (const auto& c : cases) {
-        http->answers["POST /session/S1/url"] = {c.navigation};
-        http->answers["GET /session/S1/window/handles"] = {c.windowList};
+        http->answers["POST /session/S1/url"] = {{c.navigationStatus, c.navigation}};
+        http->answers["GET /session/S1/window/handles"] = {{c.windowListStatus, c.windowList}};
         driverAlive = c.processesRun;
         try {
             browser->navigate("http://a.example/");
