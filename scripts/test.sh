@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kestrova twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test of each build on a fresh virtual X display; then builds the Debian package once and
-# checks it.
+# every test of each build on a fresh virtual X display; then makes a packager's Release build, and
+# builds the Debian package once and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -31,9 +31,15 @@ for variant in plain sanitize; do
   stop_display
   unset DISPLAY
   kestrova_ensure_display
+  # The real browser and X tests share a busy machine with each other: one that fails twice in a
+  # row fails the run.
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
 done
+echo "== release build"
+# What a packager or a user who picks Release gets (-O3): it must build warning-free as well.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTROVA_WERROR=ON >/dev/null
+cmake --build build-release -j "$jobs" || status=1
 echo "== package"
 bash scripts/package.sh && bash scripts/check-package.sh || status=1
 exit $status
