@@ -12,6 +12,12 @@ constexpr int twipsToPixels(int twips)
     return twips >= 0 ? (twips + twipsPerPixel / 2) / twipsPerPixel : -((-twips + twipsPerPixel / 2) / twipsPerPixel);
 }
 
+// Unrounded, for what Qt takes in fractions of a pixel, such as a paragraph's margins.
+constexpr double twipsToExactPixels(int twips)
+{
+    return twips / static_cast<double>(twipsPerPixel);
+}
+
 static_assert(twipsToPixels(7425) == 495 && twipsToPixels(112) == 7 && twipsToPixels(113) == 8
               && twipsToPixels(-113) == -8);
 
