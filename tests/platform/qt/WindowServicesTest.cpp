@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "tests/ui/Fixture.h"
 
 #include <QMessageBox>
 #include <QTimer>
