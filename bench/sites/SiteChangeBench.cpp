@@ -4,7 +4,7 @@
 #include "platform/SystemDice.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
-#include "sites/LoopbackServer.h" // the tests' loopback web server
+#include "tests/platform/webdriver/LoopbackServer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,10 @@
 namespace kestrova::ui::test {
 namespace {
 
-TEST_F(MainWindowFixture, MessageBoxShowsLinesWithOneOkButtonAndNoIcon)
+// The services act on the main window: messages are its children, restoring acts on it.
+using WindowServicesTest = MainWindowFixture;
+
+TEST_F(WindowServicesTest, MessageBoxShowsLinesWithOneOkButtonAndNoIcon)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -25,7 +28,7 @@ TEST_F(MainWindowFixture, MessageBoxShowsLinesWithOneOkButtonAndNoIcon)
     EXPECT_TRUE(seen);
 }
 
-TEST_F(MainWindowFixture, RestoringTheMainWindowUndoesAMinimize)
+TEST_F(WindowServicesTest, RestoringTheMainWindowUndoesAMinimize)
 {
     m_window->showMinimized();
     QApplication::processEvents();
@@ -34,7 +37,7 @@ TEST_F(MainWindowFixture, RestoringTheMainWindowUndoesAMinimize)
     EXPECT_TRUE(m_window->isVisible());
 }
 
-TEST_F(MainWindowFixture, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
+TEST_F(WindowServicesTest, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
 {
     // A pass's pause: (300 + 1) x 66 yields. The click must run inside them, not after.
     int clicked = 0;
@@ -46,7 +49,7 @@ TEST_F(MainWindowFixture, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
     EXPECT_EQ(clicked, 1);
 }
 
-TEST_F(MainWindowFixture, YieldsAreCountedExactly)
+TEST_F(WindowServicesTest, YieldsAreCountedExactly)
 {
     const auto before = m_services.yields();
     for (int i = 0; i < 198; ++i)
