@@ -1,6 +1,6 @@
 #include "BrowserChoice.h"
 
-#include "ProcessGroup.h"
+#include "CommandOutput.h"
 
 #include <array>
 #include <cstdlib>

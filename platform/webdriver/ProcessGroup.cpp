@@ -1,20 +1,17 @@
 #include "ProcessGroup.h"
 
+#include "ChildProcess.h"
+#include "ProcessTable.h"
 #include "SignalCleanup.h"
 #include "Wait.h"
 #include "platform/Failure.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,33 +21,6 @@ extern char** environ;
 namespace kestrova {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    void reset() noexcept
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (auto& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
 
 std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra)
 {
@@ -95,21 +65,9 @@ bool GroupHasLiveMembers(pid_t group, pid_t except = -1)
 {
     if (::kill(-group, 0) < 0 && errno == ESRCH)
         return false;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(file, stat))
-            continue;
-        const auto close = stat.rfind(')');
-        char state = 0;
-        long parent = 0;
-        long pgrp = 0;
-        if (close != std::string::npos
-            && std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &pgrp) == 3 && pgrp == group
-            && state != 'Z' && state != 'X' && entry.path().filename() != std::to_string(except))
+    for (const auto& process : ReadProcessTable())
+        if (process.group == group && !process.ended() && process.pid != except)
             return true;
-    }
     return false;
 }
 
@@ -254,56 +212,6 @@ void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
     stopWatchdog();
     m_pid = -1;
     m_reaped = true;
-}
-
-std::string CommandOutput(const std::vector<std::string>& command, std::chrono::milliseconds limit)
-{
-    auto argvStrings = command;
-    const auto argv = Pointers(argvStrings);
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return {};
-    Fd readEnd(fds[0]);
-    Fd writeEnd(fds[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    writeEnd.reset();
-    if (spawned != 0)
-        return {};
-
-    std::string out;
-    bool finished = false;
-    WaitUntil(limit, std::chrono::milliseconds(0), [&] {
-        pollfd p{readEnd.get(), POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
-        if (n > 0 && out.size() < 65536)
-            out.append(buffer, static_cast<std::size_t>(n));
-        finished = n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
-        return finished;
-    });
-    if (!finished)
-        ::kill(-pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return out;
 }
 
 } // namespace kestrova

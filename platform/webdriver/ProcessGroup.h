@@ -44,7 +44,4 @@ private:
     int m_watchdogPipe = -1;
 };
 
-// The standard output of a short helper command, or empty when it fails or takes too long.
-std::string CommandOutput(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
-
 } // namespace kestrova

@@ -4,6 +4,7 @@
 #include "XWindows.h"
 
 #include "fakes/FakeTiming.h"
+#include "platform/webdriver/ProcessTable.h"
 #include "platform/webdriver/Wait.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
@@ -53,24 +54,15 @@ private:
 std::vector<std::string> Leftovers(pid_t group, const std::filesystem::path& folder)
 {
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
+    for (const auto& process : ReadProcessTable()) {
+        if (process.ended())
             continue;
-        std::ifstream statFile(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        long parent = 0;
-        long pgrp = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &pgrp) != 3 || state == 'Z')
-            continue;
-        std::ifstream cmdFile(entry.path() / "cmdline");
-        std::string cmdline((std::istreambuf_iterator<char>(cmdFile)), std::istreambuf_iterator<char>());
-        if (pgrp == group || (!folder.empty() && cmdline.find(folder.string()) != std::string::npos))
-            left.push_back(pid + " " + stat.substr(0, close + 1));
+        bool namesFolder = false;
+        if (!folder.empty())
+            for (const auto& argument : ProcessArguments(process.pid))
+                namesFolder = namesFolder || argument.find(folder.string()) != std::string::npos;
+        if (process.group == group || namesFolder)
+            left.push_back(std::to_string(process.pid) + " (" + process.name + ")");
     }
     return left;
 }

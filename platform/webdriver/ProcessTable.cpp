@@ -1,0 +1,78 @@
+#include "ProcessTable.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace kestrova {
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// /proc/<pid>/stat: "pid (name) state parent group ...". The name may hold ") (" itself, so it
+// ends at the last closing parenthesis.
+std::optional<ProcessInfo> ParseStat(pid_t pid, const std::string& stat)
+{
+    const auto open = stat.find('(');
+    const auto close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
+    ProcessInfo info;
+    info.pid = pid;
+    info.name = stat.substr(open + 1, close - open - 1);
+    long parent = 0;
+    long group = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &info.state, &parent, &group) != 3)
+        return std::nullopt;
+    info.parent = static_cast<pid_t>(parent);
+    info.group = static_cast<pid_t>(group);
+    return info;
+}
+
+std::optional<pid_t> PidOf(const std::filesystem::path& entry)
+{
+    const std::string name = entry.filename();
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size())
+        return std::nullopt;
+    return pid;
+}
+
+} // namespace
+
+std::vector<ProcessInfo> ReadProcessTable()
+{
+    std::vector<ProcessInfo> table;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const auto pid = PidOf(entry.path());
+        if (!pid)
+            continue;
+        if (auto info = ParseStat(*pid, FileText(entry.path() / "stat")))
+            table.push_back(std::move(*info));
+    }
+    return table;
+}
+
+std::vector<std::string> ProcessArguments(pid_t pid)
+{
+    const std::string cmdline = FileText(std::filesystem::path("/proc") / std::to_string(pid) / "cmdline");
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0; start < cmdline.size();) {
+        const auto end = cmdline.find('\0', start);
+        arguments.push_back(cmdline.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? cmdline.size() : end + 1;
+    }
+    return arguments;
+}
+
+} // namespace kestrova
