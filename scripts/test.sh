@@ -32,8 +32,10 @@ for variant in plain sanitize; do
   unset DISPLAY
   kestrova_ensure_display
   # The real browser and X tests share a busy machine with each other: one that fails twice in a
-  # row fails the run.
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # row fails the run. A leak fails a test like any other fault; tests/lsan.supp names the memory
+  # that libraries keep on purpose until the process ends.
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
 done
 echo "== release build"
