@@ -1,7 +1,7 @@
 #pragma once
 #include "cursor/CursorMotion.h"
-#include "tests/fakes/FakeTiming.h"
-#include "tests/fakes/RecordingPointer.h"
+#include "fakes/FakeTiming.h"
+#include "fakes/RecordingPointer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The help window on a real X server.
 #include "HelpPlacement.h"
 #include "HelpViewer.h"
-#include "tests/fakes/FakeWindowServices.h"
+#include "fakes/FakeWindowServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>

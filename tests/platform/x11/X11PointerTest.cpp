@@ -2,9 +2,9 @@
 #include "platform/Failure.h"
 #include "platform/x11/X11Pointer.h"
 #include "timing/EventTiming.h"
-#include "tests/fakes/FakeClock.h"
-#include "tests/fakes/FakeDice.h"
-#include "tests/fakes/FakeWindowServices.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDice.h"
+#include "fakes/FakeWindowServices.h"
 
 // GoogleTest first: Xlib defines None and Bool as macros, which GoogleTest's own names would meet.
 #include <gtest/gtest.h>
