@@ -40,7 +40,7 @@ QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
 
 void startWhenShown(ui::MainWindow& window)
 {
-    auto* start = window.findChild<QPushButton*>(QString::fromUtf8(control::Start.data(), static_cast<qsizetype>(control::Start.size())));
+    auto* start = window.findChild<QPushButton*>(QString::fromUtf8(control::kStart.data(), static_cast<qsizetype>(control::kStart.size())));
     QTimer::singleShot(0, start, &QPushButton::click);
 }
 

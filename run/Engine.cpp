@@ -45,13 +45,13 @@ void Engine::Start()
 
     // A run that could never move the pointer or show a page does not begin at all. The checks
     // may wait through yields (the browser's are made off this thread): no second Start meanwhile.
-    controls.setEnabled(control::Start, false);
+    controls.setEnabled(control::kStart, false);
     try {
         m_platform.pointer.ensureAvailable();
         m_platform.browser.ensureAvailable();
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
-        controls.setEnabled(control::Start, true);
+        controls.setEnabled(control::kStart, true);
         return;
     }
 
@@ -61,8 +61,8 @@ void Engine::Start()
     m_heldByUser = false;
     m_pagesShown = 0;
     m_cursorMovesMade = 0;
-    controls.setEnabled(control::Start, false);
-    controls.setEnabled(control::Stop, true);
+    controls.setEnabled(control::kStart, false);
+    controls.setEnabled(control::kStop, true);
     m_sites.LoadDefaultUrls();
     m_nextCursorTime = m_timing.TimeStamp("3");
     m_nextWebTime = m_timing.TimeStamp("1");
@@ -83,8 +83,8 @@ void Engine::Start()
         pass(endTime);
 
     windows.restoreMainWindow();
-    controls.setEnabled(control::Start, true);
-    controls.setEnabled(control::Stop, false);
+    controls.setEnabled(control::kStart, true);
+    controls.setEnabled(control::kStop, false);
 }
 
 bool Engine::prepareRun(std::int32_t& endTime)
@@ -98,7 +98,7 @@ bool Engine::prepareRun(std::int32_t& endTime)
         return false;
     }
 
-    const std::string urlFileName = controls.text(control::UrlFileName);
+    const std::string urlFileName = controls.text(control::kUrlFileName);
     try {
         const std::int32_t leftOut = m_sites.LoadUrlFile(urlFileName);
         if (leftOut > 0) {
@@ -113,7 +113,7 @@ bool Engine::prepareRun(std::int32_t& endTime)
         windows.messageBox(failure.what(), kTitle);
         return false;
     }
-    controls.setText(control::CurrentWebSite, m_sites.UrlList(0));
+    controls.setText(control::kCurrentWebSite, m_sites.UrlList(0));
     return true;
 }
 
@@ -165,11 +165,11 @@ void Engine::cursorMove()
     Controls& controls = m_platform.controls;
     const std::int32_t dueBefore = m_nextCursorTime;
     try {
-        ScheduleCursorMove(checkOf(controls, control::RandomCursorMove),
-                           checkOf(controls, control::AdvancedTimingCursor));
-        m_cursor.MoveCursor(checkOf(controls, control::ConfineCursorMoves),
-                            controls.text(SettingOf(Box::ConfineCursorMoves).name), checkOf(controls, control::MouseClick),
-                            checkOf(controls, control::AdvMouseClicks));
+        ScheduleCursorMove(checkOf(controls, control::kRandomCursorMove),
+                           checkOf(controls, control::kAdvancedTimingCursor));
+        m_cursor.MoveCursor(checkOf(controls, control::kConfineCursorMoves),
+                            controls.text(SettingOf(Box::ConfineCursorMoves).name), checkOf(controls, control::kMouseClick),
+                            checkOf(controls, control::kAdvMouseClicks));
         ++m_cursorMovesMade;
     } catch (const Failure& failure) {
         // A box that cannot be used skips this one move; it is tried again at the next pass.
@@ -182,13 +182,13 @@ void Engine::siteChange()
 {
     Controls& controls = m_platform.controls;
     try {
-        ScheduleSiteChange(checkOf(controls, control::RndmWebTime), checkOf(controls, control::AdvancedTimingWeb));
+        ScheduleSiteChange(checkOf(controls, control::kRndmWebTime), checkOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
         skipped(failure);
         return;
     }
     if (const auto shown = m_driver.ShowRandomSite()) {
-        controls.setText(control::CurrentWebSite, *shown);
+        controls.setText(control::kCurrentWebSite, *shown);
         ++m_pagesShown;
     }
 }
@@ -207,8 +207,8 @@ void Engine::skipped(const Failure& failure)
 // Start enabled, Stop disabled, SurfActive clear: the run's loop ends at its next test.
 void Engine::restoreIdle()
 {
-    m_platform.controls.setEnabled(control::Start, true);
-    m_platform.controls.setEnabled(control::Stop, false);
+    m_platform.controls.setEnabled(control::kStart, true);
+    m_platform.controls.setEnabled(control::kStop, false);
     m_surfActive = kClear;
 }
 

@@ -17,17 +17,17 @@ namespace kestrova {
 
 // The other controls a run reads or writes, by their names in the windows.
 namespace control {
-inline constexpr std::string_view UrlFileName = "UrlFileName"; // the chosen list file, empty for the built-in list
-inline constexpr std::string_view CurrentWebSite = "txtCurrentWebSite";
-inline constexpr std::string_view Start = "cmdStart";
-inline constexpr std::string_view Stop = "cmdStop";
-inline constexpr std::string_view RndmWebTime = "chkRndmWebTime";
-inline constexpr std::string_view AdvancedTimingWeb = "chkAdvancedTimingWeb";
-inline constexpr std::string_view RandomCursorMove = "chkRandomCursorMove";
-inline constexpr std::string_view AdvancedTimingCursor = "chkAdvancedTimingCursor";
-inline constexpr std::string_view ConfineCursorMoves = "ChkConfineCursorMoves";
-inline constexpr std::string_view MouseClick = "chkMouseClick";
-inline constexpr std::string_view AdvMouseClicks = "chkAdvMouseClicks";
+inline constexpr std::string_view kUrlFileName = "UrlFileName"; // the chosen list file, empty for the built-in list
+inline constexpr std::string_view kCurrentWebSite = "txtCurrentWebSite";
+inline constexpr std::string_view kStart = "cmdStart";
+inline constexpr std::string_view kStop = "cmdStop";
+inline constexpr std::string_view kRndmWebTime = "chkRndmWebTime";
+inline constexpr std::string_view kAdvancedTimingWeb = "chkAdvancedTimingWeb";
+inline constexpr std::string_view kRandomCursorMove = "chkRandomCursorMove";
+inline constexpr std::string_view kAdvancedTimingCursor = "chkAdvancedTimingCursor";
+inline constexpr std::string_view kConfineCursorMoves = "ChkConfineCursorMoves";
+inline constexpr std::string_view kMouseClick = "chkMouseClick";
+inline constexpr std::string_view kAdvMouseClicks = "chkAdvMouseClicks";
 } // namespace control
 
 enum class Box {
@@ -68,28 +68,28 @@ inline constexpr std::array<BoxSetting, kBoxCount> kBoxSettings{{
     {Box::BrowsingHours, "txtBrowsingHours", "Hours", "lblBrowsingHours", "0", {}, Reading::BrowsingHours},
     {Box::BrowsingMinutes, "txtBrowsingMinutes", "Minutes", "lblBrowsingMinutes", "10", {}, Reading::BrowsingMinutes},
     {Box::TimeIntervalWeb, "txtTimeIntervalWeb", "Time Interval between Website Change (Seconds)",
-     "lblTimeIntervalWeb", "10", control::RndmWebTime, Reading::Interval},
+     "lblTimeIntervalWeb", "10", control::kRndmWebTime, Reading::Interval},
     {Box::WebTime1, "txtWebTime1", "Time Interval between Website Change 1  (Secs)", "lblWebTime1", "30",
-     control::RndmWebTime, Reading::Interval},
+     control::kRndmWebTime, Reading::Interval},
     {Box::WebTime2, "txtWebTime2", "Time Interval between Website Change 2  (Secs)", "lblWebTime2", "120",
-     control::RndmWebTime, Reading::Interval},
+     control::kRndmWebTime, Reading::Interval},
     {Box::WebTime3, "txtWebTime3", "Time Interval between Website Change 3  (Secs)", "lblWebTime3", "45",
-     control::RndmWebTime, Reading::Interval},
+     control::kRndmWebTime, Reading::Interval},
     {Box::WebTime4, "txtWebTime4", "Time Interval between Website Change 4  (Secs)", "lblWebTime4", "200",
-     control::RndmWebTime, Reading::Interval},
+     control::kRndmWebTime, Reading::Interval},
     {Box::TimeIntervalCursor, "txtTimeIntervalCursor", "Time Interval between Cursor Moves (Seconds)",
-     "lblTimeIntervalCursor", "10", control::RandomCursorMove, Reading::Interval},
+     "lblTimeIntervalCursor", "10", control::kRandomCursorMove, Reading::Interval},
     {Box::CursorTime1, "txtCursorTime1", "Time Interval between Cursor Moves 1  (Secs)", "lblCursorTime1", "1",
-     control::RandomCursorMove, Reading::Interval},
+     control::kRandomCursorMove, Reading::Interval},
     {Box::CursorTime2, "txtCursorTime2", "Time Interval between Cursor Moves 2  (Secs)", "lblCursorTime2", "1",
-     control::RandomCursorMove, Reading::Interval},
+     control::kRandomCursorMove, Reading::Interval},
     {Box::CursorTime3, "txtCursorTime3", "Time Interval between Cursor Moves 3  (Secs)", "lblCursorTime3", "1",
-     control::RandomCursorMove, Reading::Interval},
+     control::kRandomCursorMove, Reading::Interval},
     {Box::CursorTime4, "txtCursorTime4", "Time Interval between Cursor Moves 4  (Secs)", "lblCursorTime4", "1",
-     control::RandomCursorMove, Reading::Interval},
+     control::kRandomCursorMove, Reading::Interval},
     // The box has no label of its own: it stands beside the check box that turns it on.
     {Box::ConfineCursorMoves, "txtConfineCursorMoves", "Confine Random Cursor Motion (10 - 300)",
-     control::ConfineCursorMoves, "100", control::ConfineCursorMoves, Reading::Confinement},
+     control::kConfineCursorMoves, "100", control::kConfineCursorMoves, Reading::Confinement},
 }};
 
 namespace detail {

@@ -42,17 +42,17 @@ const ControlSpec kControls[] = {
     {"frmMouse", Kind::Frame, nullptr, "Cursor Movement", 360, 3120, 6615, 2175, 5, 12},
     {"frmGeneral", Kind::Frame, nullptr, "General Settings", 360, 5280, 6615, 855, 19, 12},
     {"lblCurrentWebSite", Kind::Label, nullptr, "Current Web Site", 360, 6120, 5775, 255, 4, 9.75},
-    {control::CurrentWebSite, Kind::Box, nullptr, "", 360, 6360, 6615, 285, 0, 8.25},
-    {control::Start, Kind::Button, nullptr, "S&tart", 360, 6720, 2175, 735, 1, 21.75, Face::Narrow},
-    {control::Stop, Kind::Button, nullptr, "&Stop", 2520, 6720, 2175, 735, 2, 21.75, Face::Narrow},
+    {control::kCurrentWebSite, Kind::Box, nullptr, "", 360, 6360, 6615, 285, 0, 8.25},
+    {control::kStart, Kind::Button, nullptr, "S&tart", 360, 6720, 2175, 735, 1, 21.75, Face::Narrow},
+    {control::kStop, Kind::Button, nullptr, "&Stop", 2520, 6720, 2175, 735, 2, 21.75, Face::Narrow},
     {"cmdExit", Kind::Button, nullptr, "&Exit", 4680, 6720, 2295, 735, 3, 21.75, Face::Narrow},
 
     {"cmdQuestion1", Kind::Button, "frmWeb", "?", 6120, 240, 375, 435, 26, 13.5},
     {"cmdAdvancedTimingWeb", Kind::Button, "frmWeb", "Advanced Timing Settings", 360, 360, 3255, 615, 12, 9.75},
     {SettingOf(Box::TimeIntervalWeb).name, Kind::Box, "frmWeb", nullptr, 120, 480, 1335, 375, 13, 9.75},
     {SettingOf(Box::TimeIntervalWeb).labelledBy, Kind::Label, "frmWeb", nullptr, 1560, 480, 2055, 495, 17, 8.25},
-    {control::AdvancedTimingWeb, Kind::Check, "frmWeb", "Advanced Timing Web", 4320, 480, 1455, 435, 11, 8.25},
-    {control::RndmWebTime, Kind::Check, "frmWeb", "Randomize Time Interval  for Website Change", 120, 960, 2295, 495, 14, 8.25},
+    {control::kAdvancedTimingWeb, Kind::Check, "frmWeb", "Advanced Timing Web", 4320, 480, 1455, 435, 11, 8.25},
+    {control::kRndmWebTime, Kind::Check, "frmWeb", "Randomize Time Interval  for Website Change", 120, 960, 2295, 495, 14, 8.25},
     {"lblUrlFile", Kind::Label, "frmWeb", "Text File Containing List of WebSites", 120, 1560, 4335, 255, 18, 8.25},
     {"txtUrlFile", Kind::Box, "frmWeb", "Using Default Web Sites Internal to Kestrova Program", 120, 1800, 5055, 360, 16, 9.75},
     {"cmdUrlFile", Kind::Button, "frmWeb", "Load File", 5280, 1800, 1095, 375, 15, 8.25},
@@ -61,12 +61,12 @@ const ControlSpec kControls[] = {
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
     {SettingOf(Box::TimeIntervalCursor).name, Kind::Box, "frmMouse", nullptr, 120, 480, 1335, 375, 8, 9.75},
     {SettingOf(Box::TimeIntervalCursor).labelledBy, Kind::Label, "frmMouse", nullptr, 1560, 480, 2055, 495, 9, 8.25},
-    {control::AdvancedTimingCursor, Kind::Check, "frmMouse", "Advanced Timing Cursor", 4320, 480, 1455, 435, 29, 8.25},
-    {control::RandomCursorMove, Kind::Check, "frmMouse", "Randomize Time Interval  for Cursor Moves", 240, 960, 2295, 495, 7, 8.25},
-    {control::ConfineCursorMoves, Kind::Check, "frmMouse", nullptr, 3360, 960, 2295, 495, 6, 8.25},
+    {control::kAdvancedTimingCursor, Kind::Check, "frmMouse", "Advanced Timing Cursor", 4320, 480, 1455, 435, 29, 8.25},
+    {control::kRandomCursorMove, Kind::Check, "frmMouse", "Randomize Time Interval  for Cursor Moves", 240, 960, 2295, 495, 7, 8.25},
+    {control::kConfineCursorMoves, Kind::Check, "frmMouse", nullptr, 3360, 960, 2295, 495, 6, 8.25},
     {SettingOf(Box::ConfineCursorMoves).name, Kind::Box, "frmMouse", nullptr, 5520, 1080, 855, 315, 25, 9.75},
-    {control::MouseClick, Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
-    {control::AdvMouseClicks, Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
+    {control::kMouseClick, Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
+    {control::kAdvMouseClicks, Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
 
     {"cmdQuestion3", Kind::Button, "frmGeneral", "?", 6120, 240, 375, 435, 28, 13.5},
     {"lblBrowsingTime", Kind::Label, "frmGeneral", "Random Browsing Time", 240, 360, 1215, 495, 20, 8.25},
@@ -189,13 +189,13 @@ void MainWindow::build()
 void MainWindow::loadStep()
 {
     m_urlFileName.clear();
-    control<QPushButton>(control::Start)->setEnabled(true);
-    control<QPushButton>(control::Stop)->setEnabled(false);
-    control<QCheckBox>(control::ConfineCursorMoves)->setChecked(false);
+    control<QPushButton>(control::kStart)->setEnabled(true);
+    control<QPushButton>(control::kStop)->setEnabled(false);
+    control<QCheckBox>(control::kConfineCursorMoves)->setChecked(false);
     control<QLineEdit>(SettingOf(Box::ConfineCursorMoves).name)->hide();
-    control<QCheckBox>(control::AdvancedTimingWeb)->setChecked(false);
+    control<QCheckBox>(control::kAdvancedTimingWeb)->setChecked(false);
     control<QPushButton>("cmdAdvancedTimingWeb")->hide();
-    control<QCheckBox>(control::AdvancedTimingCursor)->setChecked(false);
+    control<QCheckBox>(control::kAdvancedTimingCursor)->setChecked(false);
     control<QPushButton>("cmdAdvancedTimingCursor")->hide();
     control<QLabel>(SettingOf(Box::TimeIntervalWeb).labelledBy)->show();
     control<QLineEdit>(SettingOf(Box::TimeIntervalWeb).name)->show();
@@ -203,8 +203,8 @@ void MainWindow::loadStep()
 
 void MainWindow::connectHandlers()
 {
-    connect(control<QPushButton>(control::Start), &QPushButton::clicked, this, &MainWindow::startRequested);
-    connect(control<QPushButton>(control::Stop), &QPushButton::clicked, this, &MainWindow::stopRequested);
+    connect(control<QPushButton>(control::kStart), &QPushButton::clicked, this, &MainWindow::startRequested);
+    connect(control<QPushButton>(control::kStop), &QPushButton::clicked, this, &MainWindow::stopRequested);
     connect(control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
 
@@ -222,19 +222,19 @@ void MainWindow::connectHandlers()
     };
     const BoxSetting& webInterval = SettingOf(Box::TimeIntervalWeb);
     const BoxSetting& cursorInterval = SettingOf(Box::TimeIntervalCursor);
-    intervalSwitch(control::AdvancedTimingWeb, "cmdAdvancedTimingWeb", webInterval.labelledBy, webInterval.name);
-    intervalSwitch(control::AdvancedTimingCursor, "cmdAdvancedTimingCursor", cursorInterval.labelledBy,
+    intervalSwitch(control::kAdvancedTimingWeb, "cmdAdvancedTimingWeb", webInterval.labelledBy, webInterval.name);
+    intervalSwitch(control::kAdvancedTimingCursor, "cmdAdvancedTimingCursor", cursorInterval.labelledBy,
                    cursorInterval.name);
     connect(control<QPushButton>("cmdAdvancedTimingWeb"), &QPushButton::clicked, &m_advancedWeb,
             &AdvancedTimingWindow::showWindow);
     connect(control<QPushButton>("cmdAdvancedTimingCursor"), &QPushButton::clicked, &m_advancedCursor,
             &AdvancedTimingWindow::showWindow);
 
-    auto* mouseClick = control<QCheckBox>(control::MouseClick);
-    connect(control<QCheckBox>(control::AdvMouseClicks), &QCheckBox::toggled, mouseClick,
+    auto* mouseClick = control<QCheckBox>(control::kMouseClick);
+    connect(control<QCheckBox>(control::kAdvMouseClicks), &QCheckBox::toggled, mouseClick,
             [mouseClick](bool on) { mouseClick->setEnabled(!on); });
     auto* confinement = control<QLineEdit>(SettingOf(Box::ConfineCursorMoves).name);
-    connect(control<QCheckBox>(control::ConfineCursorMoves), &QCheckBox::toggled, confinement, &QWidget::setVisible);
+    connect(control<QCheckBox>(control::kConfineCursorMoves), &QCheckBox::toggled, confinement, &QWidget::setVisible);
 
     connect(control<QLineEdit>(SettingOf(Box::BrowsingHours).name), &QLineEdit::textChanged, this,
             [this] { ApplyHoursRule(*m_controls); });

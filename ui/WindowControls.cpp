@@ -35,7 +35,7 @@ template QWidget& WindowControls::find<QWidget>(std::string_view) const;
 
 std::string WindowControls::text(std::string_view name)
 {
-    if (name == control::UrlFileName)
+    if (name == control::kUrlFileName)
         return m_urlFileName();
     return find<QLineEdit>(name).text().toStdString();
 }

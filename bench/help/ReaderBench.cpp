@@ -59,10 +59,10 @@ int main(int argc, char** argv)
         if (file.open(QIODevice::ReadOnly))
             measure(name, file.readAll());
     }
-    constexpr qsizetype limit = 4 * 1024 * 1024;
-    measure("4 MiB of format changes", repeated("word {\\b bold} ", limit));
-    measure("4 MiB of paragraphs", repeated("\\par ", limit));
-    measure("4 MiB of one bullet list", repeated("{\\pntext \\'b7\\tab}y\\par ", limit));
-    measure("4 MiB of nested groups", repeated("{", limit));
+    constexpr qsizetype kLimit = 4 * 1024 * 1024;
+    measure("4 MiB of format changes", repeated("word {\\b bold} ", kLimit));
+    measure("4 MiB of paragraphs", repeated("\\par ", kLimit));
+    measure("4 MiB of one bullet list", repeated("{\\pntext \\'b7\\tab}y\\par ", kLimit));
+    measure("4 MiB of nested groups", repeated("{", kLimit));
     return 0;
 }

@@ -24,7 +24,7 @@ struct Known {
 
 const std::array<Known, 3>& KnownBrowsers()
 {
-    static const std::array<Known, 3> known = {{
+    static const std::array<Known, 3> kKnown = {{
         {"Chromium", BrowserFamily::Chromium, {"chromium", "chromium-browser"}, "chromedriver",
          {"chromium.desktop", "chromium-browser.desktop", "chromium_chromium.desktop"}},
         {"Google Chrome", BrowserFamily::Chromium, {"google-chrome-stable", "google-chrome"}, "chromedriver",
@@ -32,7 +32,7 @@ const std::array<Known, 3>& KnownBrowsers()
         {"Firefox", BrowserFamily::Firefox, {"firefox", "firefox-esr"}, "geckodriver",
          {"firefox.desktop", "firefox-esr.desktop", "firefox_firefox.desktop"}},
     }};
-    return known;
+    return kKnown;
 }
 
 std::optional<BrowserChoice> Drivable(const Known& known, const BrowserSearch& search)

@@ -110,12 +110,12 @@ TEST_F(HelpViewerTest, KeepsTheMarginOnEverySideAtEverySizeAndNeverGoesNegative)
         EXPECT_GE(box.width(), 0);
         EXPECT_GE(box.height(), 0);
         EXPECT_EQ(box.topLeft(), QPoint(13, 13)) << size.width() << "x" << size.height();
-        if (size.width() * twipsPerPixel > 2 * helpMarginTwips) {
+        if (size.width() * kTwipsPerPixel > 2 * kHelpMarginTwips) {
             // 200 twips are 13.3 pixels: each margin is within half a pixel of that.
             const int right = size.width() - box.right() - 1;
             const int bottom = size.height() - box.bottom() - 1;
-            EXPECT_NEAR(right * twipsPerPixel, helpMarginTwips, 15) << size.width();
-            EXPECT_NEAR(bottom * twipsPerPixel, helpMarginTwips, 15) << size.height();
+            EXPECT_NEAR(right * kTwipsPerPixel, kHelpMarginTwips, 15) << size.width();
+            EXPECT_NEAR(bottom * kTwipsPerPixel, kHelpMarginTwips, 15) << size.height();
         } else {
             EXPECT_EQ(box.size(), QSize(0, 0));
         }

@@ -25,9 +25,9 @@ QString readShown(const QByteArray& bytes)
 
 TEST(ReaderRobustness, ShowsTextBelowAHundredThousandNestedGroups)
 {
-    constexpr int depth = 100'000;
-    const QByteArray open(depth, '{');
-    const QByteArray close(depth, '}');
+    constexpr int kDepth = 100'000;
+    const QByteArray open(kDepth, '{');
+    const QByteArray close(kDepth, '}');
     EXPECT_EQ(readShown("{\\rtf1 " + open + "\\b deep" + close + " after}"), "deep after");
     // Unclosed, and the deep state is still the one in force.
     EXPECT_EQ(readShown("{\\rtf1 " + open + "{\\*\\x " + open + "gone"), "");
@@ -87,7 +87,7 @@ public:
                 input.remove(at, pick(16));
                 break;
             case 2:
-                input.insert(at, tokens[pick(static_cast<int>(tokens.size()))]);
+                input.insert(at, kTokens[pick(static_cast<int>(kTokens.size()))]);
                 break;
             case 3:
                 input.insert(at, input.mid(pick(static_cast<int>(input.size()) + 1), pick(64)));
@@ -106,7 +106,7 @@ public:
 private:
     int pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
-    static constexpr std::array<const char*, 24> tokens{
+    static constexpr std::array<const char*, 24> kTokens{
         "{", "}", "\\", "\\*", "\\'", "\\'e9", "\\u-1", "\\u8364?", "\\uc5", "\\bin5 ", "\\par ",
         "{\\pntext x}", "{\\listtext 1.\\tab}", "\\ls1\\ilvl8", "{\\field{\\*\\fldinst HYPERLINK ",
         "{\\fldrslt ", "\\ansicpg1251", "{\\fonttbl\\f1\\fcharset128 a;}", "{\\colortbl;\\red1;}",

@@ -8,7 +8,7 @@ namespace kestrova {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes map to themselves.
-constexpr std::array<char16_t, 32> windows1252High{
+constexpr std::array<char16_t, 32> kWindows1252High{
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -64,7 +64,7 @@ QString CodePage::decode(const QByteArray& bytes) const
     text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(windows1252High[byte - 0x80]) : QChar(byte));
+        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte));
     }
     return text;
 }

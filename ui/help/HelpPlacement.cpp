@@ -5,11 +5,11 @@
 namespace kestrova {
 QRect helpBoxGeometry(QSize inner)
 {
-    const int widthTwips = inner.width() * twipsPerPixel;
-    const int heightTwips = inner.height() * twipsPerPixel;
-    return QRect(twipsToPixels(helpMarginTwips), twipsToPixels(helpMarginTwips),
-                 std::max(0, twipsToPixels(widthTwips - 2 * helpMarginTwips)),
-                 std::max(0, twipsToPixels(heightTwips - 2 * helpMarginTwips)));
+    const int widthTwips = inner.width() * kTwipsPerPixel;
+    const int heightTwips = inner.height() * kTwipsPerPixel;
+    return QRect(twipsToPixels(kHelpMarginTwips), twipsToPixels(kHelpMarginTwips),
+                 std::max(0, twipsToPixels(widthTwips - 2 * kHelpMarginTwips)),
+                 std::max(0, twipsToPixels(heightTwips - 2 * kHelpMarginTwips)));
 }
 
 } // namespace kestrova

@@ -7,10 +7,10 @@
 namespace kestrova {
 
 // The help window's inner area when it is first loaded.
-constexpr int helpWidthTwips = 10005;
-constexpr int helpHeightTwips = 7980;
+constexpr int kHelpWidthTwips = 10005;
+constexpr int kHelpHeightTwips = 7980;
 // The help box keeps this margin to every side of the window's inner area.
-constexpr int helpMarginTwips = 200;
+constexpr int kHelpMarginTwips = 200;
 
 // Where the help box goes in an inner area of `inner` pixels. An area too small for both margins
 // gives the box no room rather than a negative size.

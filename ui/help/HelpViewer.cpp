@@ -13,7 +13,7 @@ namespace {
 
 // The shipped documents are a few kilobytes; a file this large is not a help document, and reading
 // it could hold the window for many seconds.
-constexpr qint64 maxDocumentBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -84,10 +84,10 @@ void HelpViewer::showDocument(QTextBrowser& box, const QString& fileName) const
         // Only a regular file is read: a device or a pipe under a document's name could block or never end.
         problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
     } else {
-        bytes = file.read(maxDocumentBytes + 1);
+        bytes = file.read(kMaxDocumentBytes + 1);
         if (file.error() != QFileDevice::NoError)
             problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" could not be read.");
-        else if (bytes.size() > maxDocumentBytes)
+        else if (bytes.size() > kMaxDocumentBytes)
             problem = QStringLiteral("The help document \"%1\" in the folder \"%2\" is too large to show.");
     }
     if (!problem.isEmpty()) {

@@ -18,7 +18,7 @@ HelpWindow::HelpWindow(WindowServices& windows)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help"));
-    resize(twipsToPixels(helpWidthTwips), twipsToPixels(helpHeightTwips));
+    resize(twipsToPixels(kHelpWidthTwips), twipsToPixels(kHelpHeightTwips));
     m_box->setObjectName(QStringLiteral("rtfHelp"));
     m_box->setReadOnly(true);
     m_box->setOpenLinks(false);

@@ -24,11 +24,11 @@ namespace {
 
 // Real documents nest a few dozen groups at most. Deeper groups share the state of the deepest
 // one kept, so a hostile file costs no memory per level.
-constexpr std::size_t maxKeptDepth = 200;
-constexpr int maxListLevel = 8;
+constexpr std::size_t kMaxKeptDepth = 200;
+constexpr int kMaxListLevel = 8;
 // Qt renumbers a whole list at every item added, so a list that grows without end costs time by
 // the square of its length. Real lists are short; a longer run of items goes on in a new list.
-constexpr int maxListItems = 256;
+constexpr int kMaxListItems = 256;
 
 enum class Destination { Text, Skip, FontTable, ColorTable, FieldInstruction, ListMarker, ListNumbering };
 enum class ListKind { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -178,10 +178,10 @@ private:
     bool m_markerSeen = false;
     QString m_marker;
     ListKind m_numbering = ListKind::None;
-    std::array<QTextList*, maxListLevel + 1> m_lists{};
-    std::array<ListKind, maxListLevel + 1> m_listKinds{};
-    std::array<int, maxListLevel + 1> m_listIds{};
-    std::array<int, maxListLevel + 1> m_listItems{};
+    std::array<QTextList*, kMaxListLevel + 1> m_lists{};
+    std::array<ListKind, kMaxListLevel + 1> m_listKinds{};
+    std::array<int, kMaxListLevel + 1> m_listIds{};
+    std::array<int, kMaxListLevel + 1> m_listItems{};
 };
 
 void Builder::build(std::string_view rtf)
@@ -230,7 +230,7 @@ void Builder::openGroup()
     flushText();
     m_fallbackLeft = 0;
     m_ignorableNext = false;
-    if (m_stack.size() >= maxKeptDepth) {
+    if (m_stack.size() >= kMaxKeptDepth) {
         ++m_unkeptDepth;
         return;
     }
@@ -357,14 +357,14 @@ bool Builder::applyDestination(std::string_view word)
 {
     // What these hold is never part of the shown text: document information, styles, pictures,
     // headers and footers, notes, the lists' own definitions, embedded data.
-    static constexpr std::array<std::string_view, 46> hidden{
+    static constexpr std::array<std::string_view, 46> kHidden{
         "info", "stylesheet", "pict", "header", "headerl", "headerr", "headerf", "footer", "footerl",
         "footerr", "footerf", "footnote", "objdata", "themedata", "colorschememapping", "datastore",
         "latentstyles", "listtable", "listoverridetable", "rsidtbl", "revtbl", "filetbl", "generator",
         "xmlnstbl", "mmathPr", "userprops", "docvar", "pntxta", "pntxtb", "bkmkstart", "bkmkend", "xe",
         "tc", "txe", "rxe", "annotation", "atnid", "atnauthor", "template", "nonshppict", "shpinst", "sp",
         "fldtype", "comment", "operator", "title"};
-    if (std::find(hidden.begin(), hidden.end(), word) != hidden.end()) {
+    if (std::find(kHidden.begin(), kHidden.end(), word) != kHidden.end()) {
         state().destination = Destination::Skip;
     } else if (word == "fonttbl") {
         state().destination = Destination::FontTable;
@@ -405,7 +405,7 @@ bool Builder::applyNumberingWord(std::string_view word, std::int32_t parameter)
     else if (word == "pnucrm")
         m_numbering = ListKind::UpperRoman;
     else if (word == "pnlvl")
-        state().para.listLevel = std::clamp(parameter - 1, 0, maxListLevel);
+        state().para.listLevel = std::clamp(parameter - 1, 0, kMaxListLevel);
     else
         return state().destination == Destination::ListNumbering;
     return true;
@@ -476,7 +476,7 @@ bool Builder::applyParaWord(std::string_view word, bool hasParameter, std::int32
     else if (word == "outlinelevel")
         para.outlineLevel = hasParameter ? parameter : -1;
     else if (word == "ilvl")
-        para.listLevel = std::clamp(parameter, 0, maxListLevel);
+        para.listLevel = std::clamp(parameter, 0, kMaxListLevel);
     else if (word == "ls")
         para.listId = parameter;
     else
@@ -490,12 +490,12 @@ bool Builder::applySpecialChar(std::string_view word)
         std::string_view word;
         char16_t c;
     };
-    static constexpr std::array<Special, 18> specials{{
+    static constexpr std::array<Special, 18> kSpecials{{
         {"tab", u'\t'}, {"cell", u'\t'}, {"line", 0x2028}, {"emdash", 0x2014}, {"endash", 0x2013},
         {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
         {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
         {"zwj", 0x200D}, {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B}}};
-    for (const Special& special : specials) {
+    for (const Special& special : kSpecials) {
         if (special.word == word) {
             addChar(QChar(special.c));
             return true;
@@ -668,11 +668,11 @@ void Builder::finishBlock()
     } else {
         const int level = para.listLevel;
         ListKind kind = m_numbering != ListKind::None ? m_numbering : kindOfMarker(m_marker);
-        for (int deeper = level + 1; deeper <= maxListLevel; ++deeper)
+        for (int deeper = level + 1; deeper <= kMaxListLevel; ++deeper)
             m_lists[deeper] = nullptr;
         QTextList*& list = m_lists[level];
         if (list != nullptr && m_listKinds[level] == kind && m_listIds[level] == para.listId
-            && m_listItems[level] < maxListItems) {
+            && m_listItems[level] < kMaxListItems) {
             list->add(m_cursor.block());
             ++m_listItems[level];
         } else {

@@ -38,8 +38,8 @@ Token Tokenizer::controlWord()
     while (m_pos < m_input.size() && isLetter(m_input[m_pos]))
         ++m_pos;
     const std::size_t length = m_pos - start;
-    Token token = tokenOf(length > maxWordLength ? TokenKind::LongWord : TokenKind::Word,
-                          m_input.substr(start, std::min(length, maxWordLength + 1)));
+    Token token = tokenOf(length > kMaxWordLength ? TokenKind::LongWord : TokenKind::Word,
+                          m_input.substr(start, std::min(length, kMaxWordLength + 1)));
     bool negative = false;
     if (m_pos + 1 < m_input.size() && m_input[m_pos] == '-' && isDigit(m_input[m_pos + 1])) {
         negative = true;
@@ -48,7 +48,7 @@ Token Tokenizer::controlWord()
     std::int64_t parameter = 0;
     while (m_pos < m_input.size() && isDigit(m_input[m_pos])) {
         token.hasParameter = true;
-        parameter = std::min<std::int64_t>(parameter * 10 + (m_input[m_pos] - '0'), maxParameter);
+        parameter = std::min<std::int64_t>(parameter * 10 + (m_input[m_pos] - '0'), kMaxParameter);
         ++m_pos;
     }
     token.parameter = static_cast<std::int32_t>(negative ? -parameter : parameter);

@@ -9,16 +9,16 @@
 namespace kestrova::rtf {
 
 // RTF allows 32 letters; a longer word is damage and comes as a LongWord.
-inline constexpr std::size_t maxWordLength = 32;
+inline constexpr std::size_t kMaxWordLength = 32;
 // Larger parameters are held at this value, so a run of digits never overflows.
-inline constexpr std::int32_t maxParameter = 1'000'000'000;
+inline constexpr std::int32_t kMaxParameter = 1'000'000'000;
 
 enum class TokenKind {
     End,        // the input is used up
     GroupOpen,  // {
     GroupClose, // }
     Word,       // \word, \word123, \word-5: `text` is the word, `parameter` its number if `hasParameter`
-    LongWord,   // a word longer than maxWordLength (`text` holds its first letters), with its parameter
+    LongWord,   // a word longer than kMaxWordLength (`text` holds its first letters), with its parameter
     Symbol,     // \ and one character that is not a letter: `symbol`
     HexByte,    // \'hh: `byte`
     Binary,     // \binN and the N bytes after it: `text`

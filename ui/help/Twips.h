@@ -4,18 +4,18 @@
 // windows and the help window all convert here.
 namespace kestrova {
 
-inline constexpr int twipsPerPixel = 15;
+inline constexpr int kTwipsPerPixel = 15;
 
 // To the nearest pixel; a whole number of twips never lies halfway between two pixels.
 constexpr int twipsToPixels(int twips)
 {
-    return twips >= 0 ? (twips + twipsPerPixel / 2) / twipsPerPixel : -((-twips + twipsPerPixel / 2) / twipsPerPixel);
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
 // Unrounded, for what Qt takes in fractions of a pixel, such as a paragraph's margins.
 constexpr double twipsToExactPixels(int twips)
 {
-    return twips / static_cast<double>(twipsPerPixel);
+    return twips / static_cast<double>(kTwipsPerPixel);
 }
 
 static_assert(twipsToPixels(7425) == 495 && twipsToPixels(112) == 7 && twipsToPixels(113) == 8
