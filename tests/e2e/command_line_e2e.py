@@ -7,7 +7,6 @@ Usage: command_line_e2e.py PROGRAM ARTIFACTS_FOLDER DESKTOP_ENTRY
 """
 import subprocess
 import sys
-import tempfile
 import time
 
 import kestrova_e2e as e2e
@@ -56,14 +55,7 @@ def scenario(program_path, artifacts, entry, folder):
 
 def main():
     program, artifacts, entry = sys.argv[1:4]
-    with tempfile.TemporaryDirectory(prefix="kestrova-e2e-") as folder:
-        try:
-            scenario(program, artifacts, entry, folder)
-        except e2e.Failed as failure:
-            print(f"FAILED: {failure}", file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return e2e.run_scenario(lambda folder: scenario(program, artifacts, entry, folder))
 
 
 if __name__ == "__main__":

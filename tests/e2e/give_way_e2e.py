@@ -7,7 +7,6 @@ Usage: give_way_e2e.py PROGRAM ARTIFACTS_FOLDER SCENARIO
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import kestrova_e2e as e2e
@@ -134,18 +133,15 @@ SCENARIOS = {
 }
 
 
+def run(program, artifacts, scenario, folder):
+    # The remembered setting of a fresh user: the test's own configuration folder.
+    os.environ["XDG_CONFIG_HOME"] = folder
+    SCENARIOS[scenario](program, artifacts, folder)
+
+
 def main():
     program, artifacts, scenario = sys.argv[1:4]
-    with tempfile.TemporaryDirectory(prefix="kestrova-e2e-") as folder:
-        # The remembered setting of a fresh user: the test's own configuration folder.
-        os.environ["XDG_CONFIG_HOME"] = folder
-        try:
-            SCENARIOS[scenario](program, artifacts, folder)
-        except e2e.Failed as failure:
-            print(f"FAILED: {failure}", file=sys.stderr)
-            return 1
-    print("passed")
-    return 0
+    return e2e.run_scenario(lambda folder: run(program, artifacts, scenario, folder))
 
 
 if __name__ == "__main__":

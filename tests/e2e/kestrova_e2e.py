@@ -527,16 +527,21 @@ SCENARIOS = {
 }
 
 
-def main():
-    program, artifacts, scenario = sys.argv[1:4]
+def run_scenario(scenario):
+    """Runs `scenario(folder)` in a fresh temporary folder; the exit status of a test script."""
     with tempfile.TemporaryDirectory(prefix="kestrova-e2e-") as folder:
         try:
-            SCENARIOS[scenario](program, artifacts, folder)
+            scenario(folder)
         except Failed as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             return 1
     print("passed")
     return 0
+
+
+def main():
+    program, artifacts, scenario = sys.argv[1:4]
+    return run_scenario(lambda folder: SCENARIOS[scenario](program, artifacts, folder))
 
 
 if __name__ == "__main__":
