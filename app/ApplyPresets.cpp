@@ -11,7 +11,7 @@ namespace kestrova::app {
 namespace {
 
 // The text lands in the box at once, as a paste would; the box's typing rule runs on the change.
-std::optional<QString> type(ui::MainWindow& window, std::string_view box, const QString& option, const QString& text)
+std::optional<QString> TypeInto(ui::MainWindow& window, std::string_view box, const QString& option, const QString& text)
 {
     auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box.data(), static_cast<qsizetype>(box.size())));
     edit->setText(text);
@@ -22,7 +22,7 @@ std::optional<QString> type(ui::MainWindow& window, std::string_view box, const 
 
 } // namespace
 
-QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
+QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window)
 {
     if (presets.listFile)
         window.setListFile(*presets.listFile);
@@ -30,7 +30,7 @@ QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
     const auto typeIf = [&](const std::optional<QString>& text, std::string_view box, const char* option) {
         if (!text)
             return;
-        if (auto note = type(window, box, QString::fromLatin1(option), *text))
+        if (auto note = TypeInto(window, box, QString::fromLatin1(option), *text))
             notes << *note;
     };
     typeIf(presets.hours, SettingOf(Box::BrowsingHours).name, "hours");
@@ -38,7 +38,7 @@ QStringList applyPresets(const Presets& presets, ui::MainWindow& window)
     return notes;
 }
 
-void startWhenShown(ui::MainWindow& window)
+void StartWhenShown(ui::MainWindow& window)
 {
     auto* start = window.findChild<QPushButton*>(QString::fromUtf8(control::kStart.data(), static_cast<qsizetype>(control::kStart.size())));
     QTimer::singleShot(0, start, &QPushButton::click);

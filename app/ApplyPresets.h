@@ -13,8 +13,8 @@ class MainWindow;
 namespace kestrova::app {
 
 // Returns one note for each value that a typing rule changed, for standard error.
-QStringList applyPresets(const Presets& presets, ui::MainWindow& window);
+QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window);
 // Clicks Start once the event loop runs, that is once the shown window can take the click.
-void startWhenShown(ui::MainWindow& window);
+void StartWhenShown(ui::MainWindow& window);
 
 } // namespace kestrova::app

@@ -14,13 +14,13 @@ namespace {
 
 const QString kProgram = QStringLiteral("kestrova");
 
-EndWith usageError(const QString& what)
+EndWith UsageError(const QString& what)
 {
     return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
 }
 
 // A value as the user gave it, on one line: control characters would split the message.
-QString quoted(const QString& value)
+QString Quoted(const QString& value)
 {
     QString shown;
     for (const QChar c : value) {
@@ -32,7 +32,7 @@ QString quoted(const QString& value)
     return QLatin1Char('\'') + shown + QLatin1Char('\'');
 }
 
-std::optional<double> numberOf(const QString& text)
+std::optional<double> NumberOf(const QString& text)
 {
     try {
         return TextToDouble(text.toStdString());
@@ -43,31 +43,31 @@ std::optional<double> numberOf(const QString& text)
 
 // Only a text that the box's typing rule takes as a number: the rules leave other text alone, and
 // a run could not start from it.
-std::optional<QString> checkNumber(const QString& option, const QString& text, std::optional<double> most)
+std::optional<QString> CheckNumber(const QString& option, const QString& text, std::optional<double> most)
 {
-    const auto value = numberOf(text);
+    const auto value = NumberOf(text);
     if (!value)
-        return QStringLiteral("--%1: %2 is not a number.").arg(option, quoted(text));
+        return QStringLiteral("--%1: %2 is not a number.").arg(option, Quoted(text));
     if (most && std::nearbyint(*value) > *most)
-        return QStringLiteral("--%1: %2 is too large; the most is %3.").arg(option, quoted(text)).arg(*most);
+        return QStringLiteral("--%1: %2 is too large; the most is %3.").arg(option, Quoted(text)).arg(*most);
     return std::nullopt;
 }
 
-std::optional<QString> checkListFile(const QString& path)
+std::optional<QString> CheckListFile(const QString& path)
 {
     if (path.isEmpty())
         return QStringLiteral("--list needs a file name.");
     const QFileInfo file(path);
     if (!file.exists())
-        return QStringLiteral("--list: %1 does not exist.").arg(quoted(path));
+        return QStringLiteral("--list: %1 does not exist.").arg(Quoted(path));
     if (!file.isFile())
-        return QStringLiteral("--list: %1 is not a regular file.").arg(quoted(path));
+        return QStringLiteral("--list: %1 is not a regular file.").arg(Quoted(path));
     if (!file.isReadable())
-        return QStringLiteral("--list: %1 cannot be read.").arg(quoted(path));
+        return QStringLiteral("--list: %1 cannot be read.").arg(Quoted(path));
     return std::nullopt;
 }
 
-QString helpText(const QCommandLineParser& parser)
+QString HelpText(const QCommandLineParser& parser)
 {
     QString text = parser.helpText();
     // Without an application object the parser knows no program name.
@@ -77,7 +77,7 @@ QString helpText(const QCommandLineParser& parser)
 
 } // namespace
 
-std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments)
+std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -102,30 +102,30 @@ std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+        return UsageError(parser.errorText());
     if (parser.isSet(help))
-        return EndWith{helpText(parser), 0};
+        return EndWith{HelpText(parser), 0};
     if (parser.isSet(version))
         return EndWith{QStringLiteral("Kestrova " KESTROVA_VERSION "\n"), 0};
     if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("Unexpected argument %1.").arg(quoted(parser.positionalArguments().first())));
+        return UsageError(QStringLiteral("Unexpected argument %1.").arg(Quoted(parser.positionalArguments().first())));
 
     Presets presets;
     if (parser.isSet(list)) {
         const QString path = parser.value(list);
-        if (const auto wrong = checkListFile(path))
-            return usageError(*wrong);
+        if (const auto wrong = CheckListFile(path))
+            return UsageError(*wrong);
         presets.listFile = QFileInfo(path).absoluteFilePath();
     }
     if (parser.isSet(hours)) {
-        if (const auto wrong = checkNumber(QStringLiteral("hours"), parser.value(hours), kMostHours))
-            return usageError(*wrong);
+        if (const auto wrong = CheckNumber(QStringLiteral("hours"), parser.value(hours), kMostHours))
+            return UsageError(*wrong);
         presets.hours = parser.value(hours);
     }
     if (parser.isSet(minutes)) {
         // The minutes rule brings any number into 1 to 60, so only the text can be wrong.
-        if (const auto wrong = checkNumber(QStringLiteral("minutes"), parser.value(minutes), std::nullopt))
-            return usageError(*wrong);
+        if (const auto wrong = CheckNumber(QStringLiteral("minutes"), parser.value(minutes), std::nullopt))
+            return UsageError(*wrong);
         presets.minutes = parser.value(minutes);
     }
     presets.start = parser.isSet(start);

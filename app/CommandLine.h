@@ -35,6 +35,6 @@ inline constexpr int kMostHours = 595000;
 
 // `arguments` as main() has them, the program's own name first. Looks at the file system only to
 // check the list file.
-std::variant<Presets, EndWith> parseCommandLine(const QStringList& arguments);
+std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments);
 
 } // namespace kestrova::app

@@ -9,7 +9,7 @@ namespace kestrova::app {
 namespace {
 
 // The tray's figures from the run's own stamps, so that they count down as the run counts.
-ui::TrayStatus trayStatus(Engine& engine)
+ui::TrayStatus TrayStatus(Engine& engine)
 {
     using State = ui::TrayStatus::State;
     if (engine.SurfActive() != Engine::kSet)
@@ -30,7 +30,7 @@ Program::Program()
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.clock, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
-      m_tray(m_windows.main(), [this] { return trayStatus(m_engine); })
+      m_tray(m_windows.main(), [this] { return TrayStatus(m_engine); })
 {
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
@@ -49,7 +49,7 @@ Program::Program()
     QObject::connect(&main, &ui::MainWindow::startRequested, &main, [this, guarded] { guarded([this] { m_engine.Start(); }); });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
-    m_signals = exitOnSignals([this] { m_engine.Exit(); });
+    m_signals = ExitOnSignals([this] { m_engine.Exit(); });
 }
 
 } // namespace kestrova::app

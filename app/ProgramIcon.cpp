@@ -2,7 +2,7 @@
 
 namespace kestrova::app {
 
-QIcon programIcon()
+QIcon ProgramIcon()
 {
     QIcon icon;
     // The same renderings the desktop takes from the icon theme, so the window and the menu match.

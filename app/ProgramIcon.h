@@ -4,6 +4,6 @@
 
 namespace kestrova::app {
 
-QIcon programIcon();
+QIcon ProgramIcon();
 
 } // namespace kestrova::app

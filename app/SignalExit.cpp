@@ -22,25 +22,25 @@ constexpr unsigned kGraceSeconds = 3;
 int g_wake[2] = {-1, -1};
 std::atomic<int> g_first{0};
 
-[[noreturn]] void endNow()
+[[noreturn]] void EndNow()
 {
     KillRegisteredGroups();
     ::_exit(128 + g_first.load());
 }
 
-void onSignal(int signal)
+void OnSignal(int signal)
 {
     int expected = 0;
     if (!g_first.compare_exchange_strong(expected, signal))
-        endNow(); // the second signal: the user means it
+        EndNow(); // the second signal: the user means it
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(g_wake[1], &byte, 1);
     ::alarm(kGraceSeconds);
 }
 
-void onAlarm(int) { endNow(); }
+void OnAlarm(int) { EndNow(); }
 
-void handle(int signal, void (*handler)(int))
+void InstallHandler(int signal, void (*handler)(int))
 {
     struct sigaction previous {};
     ::sigaction(signal, nullptr, &previous);
@@ -55,7 +55,7 @@ void handle(int signal, void (*handler)(int))
 
 } // namespace
 
-std::unique_ptr<QSocketNotifier> exitOnSignals(std::function<void()> exit)
+std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit)
 {
     if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("kestrova: cannot watch for signals");
@@ -70,9 +70,9 @@ std::unique_ptr<QSocketNotifier> exitOnSignals(std::function<void()> exit)
         notifier->setEnabled(false); // Exit runs once; a second signal is the handler's alone
         exit();
     });
-    handle(SIGALRM, &onAlarm);
+    InstallHandler(SIGALRM, &OnAlarm);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        handle(signal, &onSignal);
+        InstallHandler(signal, &OnSignal);
     return notifier;
 }
 

@@ -12,6 +12,6 @@ namespace kestrova::app {
 // run 3 s after the first signal, or should a second come, the browser's processes are killed
 // and the program ends at once. A signal the program was started to ignore (nohup) stays ignored.
 // The signals are watched for as long as the returned notifier lives.
-std::unique_ptr<QSocketNotifier> exitOnSignals(std::function<void()> exit);
+std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit);
 
 } // namespace kestrova::app

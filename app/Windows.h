@@ -23,7 +23,7 @@ private:
     // Loaded at start-up, first the cursor window, then the web window.
     ui::AdvancedTimingWindow m_advancedCursor{ui::AdvancedTimingWindow::Kind::Cursor};
     ui::AdvancedTimingWindow m_advancedWeb{ui::AdvancedTimingWindow::Kind::Web};
-    HelpViewer m_help;
+    ui::help::HelpViewer m_help;
     ui::MainWindow m_main;
 };
 

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const auto command = kestrova::app::parseCommandLine(arguments);
+    const auto command = kestrova::app::ParseCommandLine(arguments);
     if (const auto* end = std::get_if<kestrova::app::EndWith>(&command)) {
         std::fputs(end->text.toLocal8Bit().constData(), end->status == 0 ? stdout : stderr);
         return end->status;
@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     const auto& presets = std::get<kestrova::app::Presets>(command);
 
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(kestrova::app::programIcon());
+    QApplication::setWindowIcon(kestrova::app::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // Where QSettings keeps the one remembered setting: the user's configuration folder.
     QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
@@ -34,10 +34,10 @@ int main(int argc, char* argv[])
     kestrova::app::Program program;
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
-    for (const QString& note : kestrova::app::applyPresets(presets, mainWindow))
+    for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     mainWindow.show();
     if (presets.start)
-        kestrova::app::startWhenShown(mainWindow);
+        kestrova::app::StartWhenShown(mainWindow);
     return QApplication::exec();
 }

@@ -19,7 +19,7 @@ constexpr std::int16_t kStepPause = 2;
 
 // Appended in place: GCC 12 at -O3 takes `"(" + std::to_string(...)` for an overlapping copy
 // and warns (-Wrestrict) about a copy that cannot happen.
-std::string pointText(CursorPoint p)
+std::string PointText(CursorPoint p)
 {
     std::string text = "(";
     text += std::to_string(p.x);
@@ -30,7 +30,7 @@ std::string pointText(CursorPoint p)
 }
 
 // A confined area is the user's choice, so its failures name the box that holds it.
-[[noreturn]] void failMove(const std::string& why, std::int16_t confine, std::string_view confineText)
+[[noreturn]] void FailMove(const std::string& why, std::int16_t confine, std::string_view confineText)
 {
     if (confine == 1)
         throw UnusableText(SettingOf(Box::ConfineCursorMoves).name, confineText, "cannot be used: " + why);
@@ -62,7 +62,7 @@ void CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     try {
         target = DrawTarget(m_timing, area);
     } catch (const Failure& failure) {
-        failMove(failure.what(), confine, confineText);
+        FailMove(failure.what(), confine, confineText);
     }
 
     if (clicksDuringMove != 1) {
@@ -85,7 +85,7 @@ void CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     const SaggingPath path(start, target);
     const auto steps = path.checkedStepCount();
     if (!steps) {
-        failMove("the cursor path from " + pointText(start) + " to " + pointText(target)
+        FailMove("the cursor path from " + PointText(start) + " to " + PointText(target)
                      + " leaves the 16-bit coordinate range",
                  confine, confineText);
     }

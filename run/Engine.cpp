@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::string_view kTitle = "Kestrova";
 
-std::int16_t checkOf(Controls& controls, std::string_view name)
+std::int16_t CheckOf(Controls& controls, std::string_view name)
 {
     return static_cast<std::int16_t>(controls.check(name));
 }
 
 // The fallbacks of Stop and Exit must reach the end of the program whatever fails on the way.
 template <typename Step>
-void bestEffort(Step&& step) noexcept
+void BestEffort(Step&& step) noexcept
 {
     try {
         step();
@@ -165,11 +165,11 @@ void Engine::cursorMove()
     Controls& controls = m_platform.controls;
     const std::int32_t dueBefore = m_nextCursorTime;
     try {
-        ScheduleCursorMove(checkOf(controls, control::kRandomCursorMove),
-                           checkOf(controls, control::kAdvancedTimingCursor));
-        m_cursor.MoveCursor(checkOf(controls, control::kConfineCursorMoves),
-                            controls.text(SettingOf(Box::ConfineCursorMoves).name), checkOf(controls, control::kMouseClick),
-                            checkOf(controls, control::kAdvMouseClicks));
+        ScheduleCursorMove(CheckOf(controls, control::kRandomCursorMove),
+                           CheckOf(controls, control::kAdvancedTimingCursor));
+        m_cursor.MoveCursor(CheckOf(controls, control::kConfineCursorMoves),
+                            controls.text(SettingOf(Box::ConfineCursorMoves).name), CheckOf(controls, control::kMouseClick),
+                            CheckOf(controls, control::kAdvMouseClicks));
         ++m_cursorMovesMade;
     } catch (const Failure& failure) {
         // A box that cannot be used skips this one move; it is tried again at the next pass.
@@ -182,7 +182,7 @@ void Engine::siteChange()
 {
     Controls& controls = m_platform.controls;
     try {
-        ScheduleSiteChange(checkOf(controls, control::kRndmWebTime), checkOf(controls, control::kAdvancedTimingWeb));
+        ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
         skipped(failure);
         return;
@@ -219,8 +219,8 @@ void Engine::Stop()
         restoreIdle();
         m_timing.Yield();
     } catch (const std::exception&) {
-        bestEffort([this] { closeSecondaryWindows(); });
-        bestEffort([this] { m_driver.Quit(); });
+        BestEffort([this] { closeSecondaryWindows(); });
+        BestEffort([this] { m_driver.Quit(); });
         m_surfActive = kClear;
         m_platform.windows.endProgram();
     }
@@ -236,9 +236,9 @@ void Engine::Exit()
             m_browserOpen = kClear;
         }
     } catch (const std::exception&) {
-        bestEffort([this] { closeSecondaryWindows(); });
+        BestEffort([this] { closeSecondaryWindows(); });
         if (m_browserOpen == kSet)
-            bestEffort([this] { m_driver.Quit(); });
+            BestEffort([this] { m_driver.Quit(); });
     }
     m_platform.windows.endProgram();
     std::abort(); // endProgram does not return; this only tells the compiler so

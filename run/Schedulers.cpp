@@ -9,7 +9,7 @@ namespace {
 
 // The due time of the next event: the interval box (fixed, or one of four drawn at random) read
 // now, added to the stamp of now either as it is or as a random number of seconds up to it.
-std::int32_t nextDueTime(EventTiming& timing, Controls& controls, std::int16_t randomize,
+std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t randomize,
                          std::int16_t advanced, Box fixed)
 {
     const BoxSetting& box = advanced != 0 ? AlternativeOf(fixed, timing.RandomInt(4)) : SettingOf(fixed);
@@ -25,13 +25,13 @@ std::int32_t nextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
 
 void Engine::ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced)
 {
-    m_nextCursorTime = nextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor);
+    m_nextCursorTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor);
     m_timing.Yield();
 }
 
 void Engine::ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced)
 {
-    m_nextWebTime = nextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb);
+    m_nextWebTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb);
     m_timing.Yield();
 }
 

@@ -6,7 +6,7 @@
 namespace kestrova {
 namespace {
 
-std::int32_t toSeconds(const BoxSetting& box, std::string_view text, std::int32_t perUnit)
+std::int32_t ToSeconds(const BoxSetting& box, std::string_view text, std::int32_t perUnit)
 {
     std::int32_t seconds = 0;
     if (__builtin_mul_overflow(TextToLong(text, box.name), perUnit, &seconds))
@@ -48,9 +48,9 @@ std::int32_t ReadBrowsingSeconds(const BoxSetting& box, std::string_view text)
 {
     switch (box.reading) {
     case Reading::BrowsingHours:
-        return toSeconds(box, text, 3600);
+        return ToSeconds(box, text, 3600);
     case Reading::BrowsingMinutes:
-        return toSeconds(box, text, 60);
+        return ToSeconds(box, text, 60);
     default:
         throw Failure(std::string(box.name) + " holds no browsing time");
     }

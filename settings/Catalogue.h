@@ -93,7 +93,7 @@ inline constexpr std::array<BoxSetting, kBoxCount> kBoxSettings{{
 }};
 
 namespace detail {
-constexpr bool inOrder()
+constexpr bool InOrder()
 {
     for (std::size_t i = 0; i < kBoxSettings.size(); ++i)
         if (static_cast<std::size_t>(kBoxSettings[i].box) != i)
@@ -101,7 +101,7 @@ constexpr bool inOrder()
     return true;
 }
 } // namespace detail
-static_assert(detail::inOrder(), "SettingOf indexes the table by Box");
+static_assert(detail::InOrder(), "SettingOf indexes the table by Box");
 
 inline constexpr std::span<const BoxSetting, kBoxCount> BoxSettings() { return kBoxSettings; }
 constexpr const BoxSetting& SettingOf(Box box) { return kBoxSettings[static_cast<std::size_t>(box)]; }

@@ -12,18 +12,18 @@
 namespace kestrova {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the grammar by hand so that from_chars never sees anything it would read differently
 // (it takes "inf", "nan" and hex forms, and no leading '+').
-std::optional<double> parseNumber(std::string_view text)
+std::optional<double> ParseNumber(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && IsBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && IsBlank(text[end - 1]))
         --end;
     std::string_view body = text.substr(begin, end - begin);
 
@@ -34,11 +34,11 @@ std::optional<double> parseNumber(std::string_view text)
     }
     std::size_t i = 0;
     std::size_t digits = 0;
-    while (i < body.size() && isDigit(body[i]))
+    while (i < body.size() && IsDigit(body[i]))
         ++i, ++digits;
     if (i < body.size() && body[i] == '.') {
         ++i;
-        while (i < body.size() && isDigit(body[i]))
+        while (i < body.size() && IsDigit(body[i]))
             ++i, ++digits;
     }
     if (digits == 0)
@@ -48,7 +48,7 @@ std::optional<double> parseNumber(std::string_view text)
         if (j < body.size() && (body[j] == '+' || body[j] == '-'))
             ++j;
         std::size_t expDigits = 0;
-        while (j < body.size() && isDigit(body[j]))
+        while (j < body.size() && IsDigit(body[j]))
             ++j, ++expDigits;
         if (expDigits == 0)
             return std::nullopt;
@@ -68,31 +68,31 @@ std::optional<double> parseNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-[[noreturn]] void fail(std::string_view control, std::string_view text, std::string_view why)
+[[noreturn]] void Fail(std::string_view control, std::string_view text, std::string_view why)
 {
     throw UnusableText(control, text, why);
 }
 
-double readNumber(std::string_view text, std::string_view control)
+double ReadNumber(std::string_view text, std::string_view control)
 {
     if (text.find_first_not_of(" \t") == std::string_view::npos)
-        fail(control, text, "is empty");
-    const auto value = parseNumber(text);
+        Fail(control, text, "is empty");
+    const auto value = ParseNumber(text);
     if (!value)
-        fail(control, text, "is not a number");
+        Fail(control, text, "is not a number");
     return *value;
 }
 
 template <typename Int>
-Int toWhole(std::string_view text, std::string_view control)
+Int ToWhole(std::string_view text, std::string_view control)
 {
-    const double value = readNumber(text, control);
+    const double value = ReadNumber(text, control);
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     const double rounded = std::nearbyint(value);
     if (rounded > static_cast<double>(std::numeric_limits<Int>::max()))
-        fail(control, text, "is too large");
+        Fail(control, text, "is too large");
     if (rounded < static_cast<double>(std::numeric_limits<Int>::min()))
-        fail(control, text, "is too small");
+        Fail(control, text, "is too small");
     return static_cast<Int>(rounded);
 }
 
@@ -107,27 +107,27 @@ Failure UnusableText(std::string_view control, std::string_view text, std::strin
 
 std::int32_t TextToLong(std::string_view text, std::string_view control)
 {
-    return toWhole<std::int32_t>(text, control);
+    return ToWhole<std::int32_t>(text, control);
 }
 
 std::int16_t TextToInteger(std::string_view text, std::string_view control)
 {
-    return toWhole<std::int16_t>(text, control);
+    return ToWhole<std::int16_t>(text, control);
 }
 
 float TextToSingle(std::string_view text, std::string_view control)
 {
-    const double value = readNumber(text, control);
+    const double value = ReadNumber(text, control);
     if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        fail(control, text, value > 0 ? "is too large" : "is too small");
+        Fail(control, text, value > 0 ? "is too large" : "is too small");
     return static_cast<float>(value);
 }
 
 double TextToDouble(std::string_view text, std::string_view control)
 {
-    const double value = readNumber(text, control);
+    const double value = ReadNumber(text, control);
     if (std::isinf(value))
-        fail(control, text, value > 0 ? "is too large" : "is too small");
+        Fail(control, text, value > 0 ? "is too large" : "is too small");
     return value;
 }
 

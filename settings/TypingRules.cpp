@@ -10,7 +10,7 @@
 namespace kestrova {
 namespace {
 
-std::optional<double> valueOf(Controls& controls, std::string_view box)
+std::optional<double> ValueOf(Controls& controls, std::string_view box)
 {
     try {
         return TextToDouble(controls.text(box), box);
@@ -19,7 +19,7 @@ std::optional<double> valueOf(Controls& controls, std::string_view box)
     }
 }
 
-void writeIfChanged(Controls& controls, std::string_view box, std::string_view text)
+void WriteIfChanged(Controls& controls, std::string_view box, std::string_view text)
 {
     if (controls.text(box) != text)
         controls.setText(box, text);
@@ -31,20 +31,20 @@ void ApplyHoursRule(Controls& controls)
 {
     const std::string_view kHours = SettingOf(Box::BrowsingHours).name;
     if (controls.text(kHours).empty())
-        writeIfChanged(controls, kHours, "0");
-    if (const auto v = valueOf(controls, kHours); v && *v <= 0)
-        writeIfChanged(controls, kHours, "0");
+        WriteIfChanged(controls, kHours, "0");
+    if (const auto v = ValueOf(controls, kHours); v && *v <= 0)
+        WriteIfChanged(controls, kHours, "0");
 }
 
 void ApplyMinutesRule(Controls& controls)
 {
     const std::string_view kMinutes = SettingOf(Box::BrowsingMinutes).name;
     if (controls.text(kMinutes).empty())
-        writeIfChanged(controls, kMinutes, "1");
-    if (const auto v = valueOf(controls, kMinutes); v && *v <= 0)
-        writeIfChanged(controls, kMinutes, "1");
-    if (const auto v = valueOf(controls, kMinutes); v && *v > 60)
-        writeIfChanged(controls, kMinutes, "60");
+        WriteIfChanged(controls, kMinutes, "1");
+    if (const auto v = ValueOf(controls, kMinutes); v && *v <= 0)
+        WriteIfChanged(controls, kMinutes, "1");
+    if (const auto v = ValueOf(controls, kMinutes); v && *v > 60)
+        WriteIfChanged(controls, kMinutes, "60");
 }
 
 } // namespace kestrova

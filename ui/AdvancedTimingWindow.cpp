@@ -15,7 +15,7 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
     const bool web = kind == Kind::Web;
     setObjectName(web ? QStringLiteral("frmAdvancedTimingWeb") : QStringLiteral("frmAdvancedTimingCursor"));
     setWindowTitle(web ? QStringLiteral("Advanced Timing For WebSites") : QStringLiteral("Advanced Timing For Cursor Moves"));
-    setFixedSize(twipsToPixels(web ? 5175 : 5040), twipsToPixels(4665));
+    setFixedSize(TwipsToPixels(web ? 5175 : 5040), TwipsToPixels(4665));
 
     QPalette look = palette();
     look.setColor(QPalette::Window, kDarkBlue);
@@ -24,7 +24,7 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
     setAutoFillBackground(true);
 
     const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    const QFont standard = faceOf(Face::SansSerif, 8.25);
+    const QFont standard = FaceOf(Face::SansSerif, 8.25);
 
     QWidget* previous = nullptr;
     for (int i = 0; i < 4; ++i) {
@@ -32,11 +32,11 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
         const BoxSetting& setting = AlternativeOf(web ? Box::TimeIntervalWeb : Box::TimeIntervalCursor, i + 1);
         auto* box = new QLineEdit(text(setting.startText), this);
         box->setObjectName(text(setting.name));
-        box->setGeometry(twipsRect(480, top, 2055, 405));
+        box->setGeometry(TwipsRect(480, top, 2055, 405));
         box->setFont(standard);
         auto* label = new QLabel(text(setting.label), this);
         label->setObjectName(text(setting.labelledBy));
-        label->setGeometry(twipsRect(2760, top, 2055, 495));
+        label->setGeometry(TwipsRect(2760, top, 2055, 495));
         label->setFont(standard);
         label->setWordWrap(true);
         if (previous)
@@ -46,8 +46,8 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
 
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     done->setObjectName(web ? QStringLiteral("cmdAdvancedTimingWeb") : QStringLiteral("cmdAdvancedTimingCursor"));
-    done->setGeometry(twipsRect(web ? 1560 : 1440, 3840, 2055, 615));
-    done->setFont(faceOf(Face::SansSerif, 12));
+    done->setGeometry(TwipsRect(web ? 1560 : 1440, 3840, 2055, 615));
+    done->setFont(FaceOf(Face::SansSerif, 12));
     QPalette button = done->palette();
     button.setColor(QPalette::Button, kLightGrey);
     button.setColor(QPalette::ButtonText, Qt::black);

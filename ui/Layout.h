@@ -9,14 +9,16 @@
 
 namespace kestrova::ui {
 
-inline QRect twipsRect(int left, int top, int width, int height)
+using help::TwipsToPixels;
+
+inline QRect TwipsRect(int left, int top, int width, int height)
 {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
 enum class Face { SansSerif, Narrow };
 
-inline QFont faceOf(Face face, double points, bool bold = false)
+inline QFont FaceOf(Face face, double points, bool bold = false)
 {
     QFont font;
     // The classic faces first, then the metric-compatible ones that fonts-liberation installs.

@@ -76,24 +76,24 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::BrowsingMinutes).labelledBy, Kind::Label, "frmGeneral", nullptr, 4320, 480, 855, 255, 24, 9.75},
 };
 
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString QtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The boxes a run reads take their start texts, and the controls beside them their labels, from the
 // catalogue.
-QString captionOf(const ControlSpec& spec)
+QString CaptionOf(const ControlSpec& spec)
 {
     for (const auto& setting : BoxSettings()) {
         if (spec.name == setting.name)
-            return qtText(setting.startText);
+            return QtText(setting.startText);
         if (spec.name == setting.labelledBy)
-            return qtText(setting.label);
+            return QtText(setting.label);
     }
     return QString::fromLatin1(spec.caption);
 }
 
 // The colour of an enabled caption only: a disabled one keeps the style's disabled text colour, as
 // on every other control, so that it looks disabled.
-void setTextColour(QWidget& widget, const QColor& colour)
+void SetTextColour(QWidget& widget, const QColor& colour)
 {
     QPalette look = widget.palette();
     look.setColor(QPalette::Active, QPalette::WindowText, colour);
@@ -103,7 +103,7 @@ void setTextColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
-MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, HelpViewer& help,
+MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, help::HelpViewer& help,
                        QString programFolder)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -114,7 +114,7 @@ MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& 
 {
     setObjectName(QStringLiteral("frmKestrova1"));
     setWindowTitle(QStringLiteral("Kestrova  Version 1.0"));
-    setFixedSize(twipsToPixels(7425), twipsToPixels(7605));
+    setFixedSize(TwipsToPixels(7425), TwipsToPixels(7605));
     QPalette look = palette();
     look.setColor(QPalette::Window, kLightGrey);
     setPalette(look);
@@ -130,7 +130,7 @@ MainWindow::~MainWindow() = default;
 template <typename T>
 T* MainWindow::control(std::string_view name) const
 {
-    return findChild<T*>(qtText(name));
+    return findChild<T*>(QtText(name));
 }
 
 void MainWindow::build()
@@ -138,12 +138,12 @@ void MainWindow::build()
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const auto& spec : kControls) {
         QWidget* parent = spec.frame ? static_cast<QWidget*>(control<QGroupBox>(spec.frame)) : this;
-        const QString caption = captionOf(spec);
+        const QString caption = CaptionOf(spec);
         QWidget* widget = nullptr;
         switch (spec.kind) {
         case Kind::Frame: {
             auto* frame = new QGroupBox(caption, parent);
-            setTextColour(*frame, kRed);
+            SetTextColour(*frame, kRed);
             widget = frame;
             break;
         }
@@ -152,7 +152,7 @@ void MainWindow::build()
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             if (spec.frame)
-                setTextColour(*label, kDarkBlue);
+                SetTextColour(*label, kDarkBlue);
             widget = label;
             break;
         }
@@ -161,7 +161,7 @@ void MainWindow::build()
             break;
         case Kind::Check: {
             auto* check = new WrappingCheckBox(caption, parent);
-            setTextColour(*check, kDarkBlue);
+            SetTextColour(*check, kDarkBlue);
             widget = check;
             break;
         }
@@ -169,9 +169,9 @@ void MainWindow::build()
             widget = new QPushButton(caption, parent);
             break;
         }
-        widget->setObjectName(qtText(spec.name));
-        widget->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-        widget->setFont(faceOf(spec.face, spec.points, spec.kind == Kind::Frame));
+        widget->setObjectName(QtText(spec.name));
+        widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+        widget->setFont(FaceOf(spec.face, spec.points, spec.kind == Kind::Frame));
         if (spec.kind == Kind::Box || spec.kind == Kind::Check || spec.kind == Kind::Button)
             focusOrder.emplace_back(spec.tab, widget);
     }

@@ -25,7 +25,7 @@ class MainWindow final : public QWidget {
 public:
     // The advanced timing windows and the help viewer are the program's; the main window shows
     // them. `programFolder` is where the Load File dialog opens.
-    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, HelpViewer& help,
+    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, help::HelpViewer& help,
                QString programFolder);
     ~MainWindow() override;
 
@@ -58,7 +58,7 @@ private:
 
     AdvancedTimingWindow& m_advancedWeb;
     AdvancedTimingWindow& m_advancedCursor;
-    HelpViewer& m_help;
+    help::HelpViewer& m_help;
     QString m_programFolder;
     QString m_urlFileName;
     std::unique_ptr<WindowControls> m_controls;

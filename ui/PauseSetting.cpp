@@ -9,9 +9,9 @@ const QString kKey = QStringLiteral("run/pauseWhileUserActive");
 
 } // namespace
 
-bool loadPauseWhileUserActive() { return QSettings().value(kKey, true).toBool(); }
+bool LoadPauseWhileUserActive() { return QSettings().value(kKey, true).toBool(); }
 
-void storePauseWhileUserActive(bool on)
+void StorePauseWhileUserActive(bool on)
 {
     QSettings settings;
     settings.setValue(kKey, on);

@@ -3,7 +3,7 @@
 // (QSettings under the organisation and application names the program sets). On by default.
 namespace kestrova::ui {
 
-bool loadPauseWhileUserActive();
-void storePauseWhileUserActive(bool on);
+bool LoadPauseWhileUserActive();
+void StorePauseWhileUserActive(bool on);
 
 } // namespace kestrova::ui

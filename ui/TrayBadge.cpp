@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kSize = 64;
 
-void drawPlainIcon(QPainter& painter)
+void DrawPlainIcon(QPainter& painter)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(32, 74, 135));
@@ -29,7 +29,7 @@ void drawPlainIcon(QPainter& painter)
 }
 
 // A disc in the lower right corner, large enough to be seen at the 22 pixels of a panel.
-void drawBadge(QPainter& painter, TrayStatus::State state)
+void DrawBadge(QPainter& painter, TrayStatus::State state)
 {
     const QRectF disc(kSize * 0.42, kSize * 0.42, kSize * 0.56, kSize * 0.56);
     painter.setPen(QPen(Qt::white, 3));
@@ -50,18 +50,18 @@ void drawBadge(QPainter& painter, TrayStatus::State state)
 
 } // namespace
 
-QIcon trayBadgeIcon(const QIcon& base, TrayStatus::State state)
+QIcon TrayBadgeIcon(const QIcon& base, TrayStatus::State state)
 {
     QPixmap picture(kSize, kSize);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     if (base.isNull())
-        drawPlainIcon(painter);
+        DrawPlainIcon(painter);
     else
         painter.drawPixmap(0, 0, base.pixmap(kSize, kSize));
     if (state != TrayStatus::State::Idle)
-        drawBadge(painter, state);
+        DrawBadge(painter, state);
     painter.end();
     return QIcon(picture);
 }

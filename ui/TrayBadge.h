@@ -7,6 +7,6 @@
 namespace kestrova::ui {
 
 // `base` is the program's icon; when it is null a plain one is drawn in its place.
-QIcon trayBadgeIcon(const QIcon& base, TrayStatus::State state);
+QIcon TrayBadgeIcon(const QIcon& base, TrayStatus::State state);
 
 } // namespace kestrova::ui

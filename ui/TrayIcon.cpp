@@ -28,9 +28,9 @@ TrayIcon::TrayIcon(MainWindow& window, StatusSource status)
     m_menu.addSeparator();
     m_pause = m_menu.addAction(QStringLiteral("Pause while I use the computer"));
     m_pause->setCheckable(true);
-    m_pause->setChecked(loadPauseWhileUserActive());
+    m_pause->setChecked(LoadPauseWhileUserActive());
     connect(m_pause, &QAction::toggled, this, [this](bool on) {
-        storePauseWhileUserActive(on);
+        StorePauseWhileUserActive(on);
         emit pauseWhileUserActiveChanged(on);
     });
     m_menu.addSeparator();
@@ -58,9 +58,9 @@ void TrayIcon::refresh()
 {
     const TrayStatus now = m_status();
     if (m_firstRefresh || now.state != m_shown.state)
-        m_icon.setIcon(trayBadgeIcon(QApplication::windowIcon(), now.state));
+        m_icon.setIcon(TrayBadgeIcon(QApplication::windowIcon(), now.state));
     if (m_firstRefresh || !(now == m_shown))
-        m_icon.setToolTip(trayToolTip(now));
+        m_icon.setToolTip(TrayToolTip(now));
     m_shown = now;
     m_firstRefresh = false;
     alwaysShowToolTip();

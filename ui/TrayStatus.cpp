@@ -7,13 +7,13 @@ namespace {
 
 const QString kDot = QStringLiteral(" \u00b7 ");
 
-QString counted(std::int64_t n, const char* one, const char* many)
+QString Counted(std::int64_t n, const char* one, const char* many)
 {
     return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
 }
 
 // h:mm:ss; a due time already passed (an event about to come, a run about to end) shows as 0.
-QString clockTime(std::int64_t seconds)
+QString ClockTime(std::int64_t seconds)
 {
     seconds = std::max<std::int64_t>(seconds, 0);
     return QStringLiteral("%1:%2:%3")
@@ -22,27 +22,27 @@ QString clockTime(std::int64_t seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString in(std::int64_t seconds) { return QString::number(std::max<std::int64_t>(seconds, 0)) + QStringLiteral(" s"); }
+QString SecondsText(std::int64_t seconds) { return QString::number(std::max<std::int64_t>(seconds, 0)) + QStringLiteral(" s"); }
 
-QString doneSoFar(const TrayStatus& s)
+QString DoneSoFar(const TrayStatus& s)
 {
-    return counted(s.pages, "page", "pages") + QStringLiteral(", ") + counted(s.cursorMoves, "cursor move", "cursor moves");
+    return Counted(s.pages, "page", "pages") + QStringLiteral(", ") + Counted(s.cursorMoves, "cursor move", "cursor moves");
 }
 
 } // namespace
 
-QString trayToolTip(const TrayStatus& s)
+QString TrayToolTip(const TrayStatus& s)
 {
     switch (s.state) {
     case TrayStatus::State::Idle:
         return QStringLiteral("Kestrova: ready");
     case TrayStatus::State::Running:
-        return clockTime(s.secondsLeft) + QStringLiteral(" left") + kDot + QStringLiteral("next page in ")
-               + in(s.nextPageIn) + kDot + QStringLiteral("next cursor move in ") + in(s.nextCursorMoveIn) + kDot
-               + doneSoFar(s);
+        return ClockTime(s.secondsLeft) + QStringLiteral(" left") + kDot + QStringLiteral("next page in ")
+               + SecondsText(s.nextPageIn) + kDot + QStringLiteral("next cursor move in ") + SecondsText(s.nextCursorMoveIn) + kDot
+               + DoneSoFar(s);
     case TrayStatus::State::Paused:
-        return QStringLiteral("paused while you use the computer\n") + clockTime(s.secondsLeft)
-               + QStringLiteral(" left") + kDot + doneSoFar(s);
+        return QStringLiteral("paused while you use the computer\n") + ClockTime(s.secondsLeft)
+               + QStringLiteral(" left") + kDot + DoneSoFar(s);
     }
     return {};
 }

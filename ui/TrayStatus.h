@@ -21,6 +21,6 @@ struct TrayStatus {
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
 // computer" with the time left and the counts on a second line.
-QString trayToolTip(const TrayStatus& status);
+QString TrayToolTip(const TrayStatus& status);
 
 } // namespace kestrova::ui

@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray repeated(const QByteArray& unit, qsizetype size)
+QByteArray Repeated(const QByteArray& unit, qsizetype size)
 {
     QByteArray bytes = "{\\rtf1 ";
     while (bytes.size() + unit.size() < size)
@@ -25,14 +25,14 @@ QByteArray repeated(const QByteArray& unit, qsizetype size)
     return bytes + "}";
 }
 
-long peakRssKb()
+long PeakRssKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-void measure(const char* name, const QByteArray& bytes)
+void Measure(const char* name, const QByteArray& bytes)
 {
     const int rounds = bytes.size() < 100'000 ? 200 : 3;
     std::vector<double> ms;
@@ -40,12 +40,12 @@ void measure(const char* name, const QByteArray& bytes)
         QElapsedTimer timer;
         timer.start();
         QTextDocument document;
-        kestrova::readRichText(bytes, document);
+        kestrova::ui::help::ReadRichText(bytes, document);
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%-28s %9lld bytes  median %8.2f ms  worst %8.2f ms  peak RSS so far %ld KiB\n", name,
-                static_cast<long long>(bytes.size()), ms[ms.size() / 2], ms.back(), peakRssKb());
+                static_cast<long long>(bytes.size()), ms[ms.size() / 2], ms.back(), PeakRssKb());
 }
 
 } // namespace
@@ -57,12 +57,12 @@ int main(int argc, char** argv)
     for (const char* name : {"q1.hlp", "q2.hlp", "q3.hlp", "Descrip.hlp"}) {
         QFile file(folder.filePath(name));
         if (file.open(QIODevice::ReadOnly))
-            measure(name, file.readAll());
+            Measure(name, file.readAll());
     }
     constexpr qsizetype kLimit = 4 * 1024 * 1024;
-    measure("4 MiB of format changes", repeated("word {\\b bold} ", kLimit));
-    measure("4 MiB of paragraphs", repeated("\\par ", kLimit));
-    measure("4 MiB of one bullet list", repeated("{\\pntext \\'b7\\tab}y\\par ", kLimit));
-    measure("4 MiB of nested groups", repeated("{", kLimit));
+    Measure("4 MiB of format changes", Repeated("word {\\b bold} ", kLimit));
+    Measure("4 MiB of paragraphs", Repeated("\\par ", kLimit));
+    Measure("4 MiB of one bullet list", Repeated("{\\pntext \\'b7\\tab}y\\par ", kLimit));
+    Measure("4 MiB of nested groups", Repeated("{", kLimit));
     return 0;
 }

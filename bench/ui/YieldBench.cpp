@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Times every move of the real pointer.
 class TimedPointer final : public kestrova::Pointer {
@@ -53,7 +53,7 @@ private:
     kestrova::X11Pointer m_real;
 };
 
-double cpuSeconds()
+double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -61,7 +61,7 @@ double cpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-int pathPace(kestrova::EventTiming& timing)
+int PathPace(kestrova::EventTiming& timing)
 {
     TimedPointer pointer;
     pointer.ensureAvailable();
@@ -75,7 +75,7 @@ int pathPace(kestrova::EventTiming& timing)
         if (pointer.moves.size() < 20)
             continue;
         const double n = static_cast<double>(pointer.moves.size() - 1);
-        const double t = seconds(pointer.moves.back().at - pointer.moves.front().at);
+        const double t = Seconds(pointer.moves.back().at - pointer.moves.front().at);
         std::printf("path %d: %zu steps in %.3f s = %.0f columns/s\n", i, pointer.moves.size(), t, n / t);
         columns += n;
         time += t;
@@ -84,22 +84,22 @@ int pathPace(kestrova::EventTiming& timing)
     return 0;
 }
 
-int idleShare(kestrova::EventTiming& timing)
+int IdleShare(kestrova::EventTiming& timing)
 {
     const auto wallStart = Clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = CpuSeconds();
     int pauses = 0;
     while (Clock::now() - wallStart < std::chrono::seconds(20)) {
         timing.PauseLoop(300);
         ++pauses;
     }
-    const double wall = seconds(Clock::now() - wallStart);
+    const double wall = Seconds(Clock::now() - wallStart);
     std::printf("idle: %d pauses of 300 in %.2f s (%.3f s each), CPU %.2f%% of one core (goal <= 1%%)\n", pauses, wall,
-                wall / pauses, 100.0 * (cpuSeconds() - cpuStart) / wall);
+                wall / pauses, 100.0 * (CpuSeconds() - cpuStart) / wall);
     return 0;
 }
 
-int stopLatency(kestrova::EventTiming& timing)
+int StopLatency(kestrova::EventTiming& timing)
 {
     QPushButton stop(QStringLiteral("Stop"));
     stop.setGeometry(400, 400, 145, 49);
@@ -133,7 +133,7 @@ int stopLatency(kestrova::EventTiming& timing)
             std::printf("click %d was not handled within 2 s\n", i);
             return 1;
         }
-        latencies.push_back(std::max(0.0, seconds(handled - released) * 1000));
+        latencies.push_back(std::max(0.0, Seconds(handled - released) * 1000));
     }
     std::sort(latencies.begin(), latencies.end());
     std::printf("stop latency over %zu clicks: median %.2f ms, max %.2f ms (goal <= 20 ms)\n", latencies.size(),
@@ -153,10 +153,10 @@ int main(int argc, char* argv[])
     kestrova::EventTiming timing(clock, dice, windows);
     int status = 0;
     if (mode == "path" || mode == "all")
-        status |= pathPace(timing);
+        status |= PathPace(timing);
     if (mode == "stop" || mode == "all")
-        status |= stopLatency(timing);
+        status |= StopLatency(timing);
     if (mode == "idle" || mode == "all")
-        status |= idleShare(timing);
+        status |= IdleShare(timing);
     return status;
 }

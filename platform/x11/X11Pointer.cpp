@@ -16,13 +16,13 @@ namespace {
 
 constexpr unsigned kLeftButton = 1;
 
-std::string unavailable(const std::string& why)
+std::string Unavailable(const std::string& why)
 {
     return "The mouse pointer cannot be moved on this display: " + why + ".";
 }
 
 // X carries coordinates as 16-bit values; the server keeps the pointer on the screen anyway.
-int toProtocol(std::int32_t v)
+int ToProtocol(std::int32_t v)
 {
     return std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
                                     std::numeric_limits<std::int16_t>::max());
@@ -41,16 +41,16 @@ void X11Pointer::ensureAvailable()
         m_checked = true;
         const char* name = std::getenv("DISPLAY");
         if (name == nullptr || *name == '\0') {
-            m_unavailable = unavailable("no X display is set (DISPLAY is empty, as in a Wayland session "
+            m_unavailable = Unavailable("no X display is set (DISPLAY is empty, as in a Wayland session "
                                         "without X11 support)");
         } else {
             // The windows have their own connection; this one is the pointer's alone.
             m_display.reset(XOpenDisplay(name));
             int event = 0, error = 0, major = 0, minor = 0;
             if (!m_display) {
-                m_unavailable = unavailable(std::string("the X display \"") + name + "\" cannot be opened");
+                m_unavailable = Unavailable(std::string("the X display \"") + name + "\" cannot be opened");
             } else if (!XTestQueryExtension(m_display.get(), &event, &error, &major, &minor)) {
-                m_unavailable = unavailable(std::string("the X display \"") + name
+                m_unavailable = Unavailable(std::string("the X display \"") + name
                                             + "\" has no XTest extension for simulated input");
                 m_display.reset();
             }
@@ -81,7 +81,7 @@ std::optional<ScreenPoint> X11Pointer::position()
 void X11Pointer::moveTo(ScreenPoint p)
 {
     Display* d = display();
-    if (!XTestFakeMotionEvent(d, DefaultScreen(d), toProtocol(p.x), toProtocol(p.y), CurrentTime))
+    if (!XTestFakeMotionEvent(d, DefaultScreen(d), ToProtocol(p.x), ToProtocol(p.y), CurrentTime))
         throw Failure("The X server refused to move the mouse pointer.");
     // Processed before we go on, so that the next request, ours or anybody's, sees the new position.
     XSync(d, False);

@@ -11,7 +11,7 @@ using PresetsTest = ui::test::MainWindowFixture;
 
 TEST_F(PresetsTest, ListFileIsTheOneTheNextRunReadsAndTheBoxShowsIt)
 {
-    const QStringList notes = applyPresets({.listFile = "/srv/lists/sites.txt"}, *m_window);
+    const QStringList notes = ApplyPresets({.listFile = "/srv/lists/sites.txt"}, *m_window);
     EXPECT_TRUE(notes.isEmpty());
     EXPECT_EQ(m_window->urlFileName(), "/srv/lists/sites.txt");
     EXPECT_EQ(box("txtUrlFile")->text(), "/srv/lists/sites.txt");
@@ -33,19 +33,19 @@ TEST_F(PresetsTest, BrowsingTimeIsTypedAndTheTypingRulesApply)
         {"0", "0", "0", "1", 1},
     };
     for (const auto& c : cases) {
-        const QStringList notes = applyPresets({.hours = c.hours, .minutes = c.minutes}, *m_window);
+        const QStringList notes = ApplyPresets({.hours = c.hours, .minutes = c.minutes}, *m_window);
         EXPECT_EQ(box("txtBrowsingHours")->text(), c.hoursShown) << c.hours;
         EXPECT_EQ(box("txtBrowsingMinutes")->text(), c.minutesShown) << c.minutes;
         EXPECT_EQ(notes.size(), c.notes) << notes.join('|').toStdString();
     }
-    const QStringList notes = applyPresets({.minutes = "75"}, *m_window);
+    const QStringList notes = ApplyPresets({.minutes = "75"}, *m_window);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0], "kestrova: --minutes 75 is taken as 60, as the box allows.");
 }
 
 TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)
 {
-    applyPresets({}, *m_window);
+    ApplyPresets({}, *m_window);
     EXPECT_EQ(box("txtBrowsingHours")->text(), "0");
     EXPECT_EQ(box("txtBrowsingMinutes")->text(), "10");
     EXPECT_TRUE(m_window->urlFileName().isEmpty());
@@ -54,7 +54,7 @@ TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)
 TEST_F(PresetsTest, StartIsPressedOnceWhenEventsAreProcessed)
 {
     QSignalSpy started(m_window, &ui::MainWindow::startRequested);
-    startWhenShown(*m_window);
+    StartWhenShown(*m_window);
     EXPECT_EQ(started.count(), 0);
     QTest::qWait(50);
     EXPECT_EQ(started.count(), 1);
@@ -62,7 +62,7 @@ TEST_F(PresetsTest, StartIsPressedOnceWhenEventsAreProcessed)
 
 TEST(ProgramIconTest, HoldsEveryDrawnSize)
 {
-    const QList<QSize> sizes = programIcon().availableSizes();
+    const QList<QSize> sizes = ProgramIcon().availableSizes();
     for (const int size : {16, 32, 48, 64, 128, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }

@@ -25,7 +25,7 @@ protected:
     static std::variant<Presets, EndWith> parse(QStringList arguments)
     {
         arguments.prepend(QStringLiteral("kestrova"));
-        return parseCommandLine(arguments);
+        return ParseCommandLine(arguments);
     }
 
     QTemporaryDir m_folder;

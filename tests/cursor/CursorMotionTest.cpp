@@ -20,7 +20,7 @@ constexpr std::int16_t kOff = 0;
 constexpr int kStepYields = 198;
 
 // The path of the straight horizontal worked example: y = y0 + round(0.001 * i * i).
-std::vector<std::string> horizontalPath(int x0, int y0, int steps, int direction)
+std::vector<std::string> HorizontalPath(int x0, int y0, int steps, int direction)
 {
     Trace t;
     for (int i = 0; i < steps; ++i) {
@@ -40,7 +40,7 @@ TEST(MoveCursor, PathToTheRightSagsBelowTheTargetAndClicksEveryTwentySteps)
     // The end-click box is set, but a path never clicks at its end.
     f.motion.MoveCursor(kOff, "not a number", kOn, kOn);
 
-    EXPECT_EQ(f.trace(), horizontalPath(400, 300, 201, +1));
+    EXPECT_EQ(f.trace(), HorizontalPath(400, 300, 201, +1));
     const auto moves = f.moves();
     EXPECT_EQ(moves[50], "move 450,302");
     EXPECT_EQ(moves[150], "move 550,322");
@@ -55,7 +55,7 @@ TEST(MoveCursor, PathToTheLeftSagsTheSameWay)
     f.scriptTarget(1, 80, 60); // drawn (480, 360), pulled to (400, 300)
     f.motion.MoveCursor(kOff, "", kOff, kOn);
 
-    EXPECT_EQ(f.trace(), horizontalPath(600, 300, 201, -1));
+    EXPECT_EQ(f.trace(), HorizontalPath(600, 300, 201, -1));
     EXPECT_EQ(f.moves().back(), "move 400,340");
 }
 

@@ -10,7 +10,7 @@
 
 #include <set>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
 struct Shipped {
@@ -34,7 +34,7 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
         ASSERT_TRUE(bytes.startsWith("{\\rtf1")) << shipped.file;
 
         QTextDocument document;
-        readRichText(bytes, document);
+        ReadRichText(bytes, document);
         const QString text = document.toPlainText();
         EXPECT_FALSE(text.contains(u'\\')) << shipped.file << ": a control word leaked into the text";
         for (const char* mention : shipped.mentions)
@@ -61,4 +61,4 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
 }
 
 } // namespace
-} // namespace kestrova
+} // namespace kestrova::ui::help

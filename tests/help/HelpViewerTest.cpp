@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -28,7 +28,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Lets the window system deliver what the test caused, including deferred deletions.
-void settle()
+void Settle()
 {
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
@@ -41,13 +41,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        writeFile(m_folder.filePath("q1.hlp"), R"({\rtf1 {\b Web sites}\par Sites text\par})");
-        writeFile(m_folder.filePath("q2.hlp"), R"({\rtf1 {\b Cursor}\par Cursor text\par})");
+        WriteFile(m_folder.filePath("q1.hlp"), R"({\rtf1 {\b Web sites}\par Sites text\par})");
+        WriteFile(m_folder.filePath("q2.hlp"), R"({\rtf1 {\b Cursor}\par Cursor text\par})");
     }
     void TearDown() override
     {
         viewer.close();
-        settle();
+        Settle();
     }
 
     int helpWindowsShown() const
@@ -88,7 +88,7 @@ TEST_F(HelpViewerTest, OpeningAgainReplacesDocumentAndCaptionInTheSameWindow)
     viewer.open("q1.hlp", "WebSites Help");
     QWidget* const first = viewer.window();
     viewer.open("q2.hlp", "Cursor Moves Help");
-    settle();
+    Settle();
     EXPECT_EQ(viewer.window(), first);
     EXPECT_EQ(helpWindowsShown(), 1);
     EXPECT_EQ(first->windowTitle(), "Cursor Moves Help");
@@ -103,7 +103,7 @@ TEST_F(HelpViewerTest, KeepsTheMarginOnEverySideAtEverySizeAndNeverGoesNegative)
     for (const QSize size : sizes) {
         const std::int64_t yieldsBefore = services.yields();
         window->resize(size);
-        settle();
+        Settle();
         ASSERT_EQ(window->size(), size) << "the window system did not take the size";
         const QRect box = viewer.box()->geometry();
         EXPECT_EQ(services.yields(), yieldsBefore + 1) << "one placement, one yield, per resize";
@@ -136,7 +136,7 @@ TEST_F(HelpViewerTest, AMissingDocumentIsNamedWithItsFolderUnderTheButtonsCaptio
     const QDir folder(m_folder.path());
     ASSERT_TRUE(folder.mkdir("Descrip.hlp"));
     ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("zero.hlp")));
-    writeFile(folder.filePath("big.hlp"), QByteArray(4 * 1024 * 1024 + 1, 'x'));
+    WriteFile(folder.filePath("big.hlp"), QByteArray(4 * 1024 * 1024 + 1, 'x'));
     const std::pair<const char*, const char*> unreadable[] = {
         {"Descrip.hlp", "could not be read"}, {"zero.hlp", "could not be read"}, {"big.hlp", "is too large to show"}};
     for (const auto& [name, reason] : unreadable) {
@@ -153,12 +153,12 @@ TEST_F(HelpViewerTest, TheCloseBoxUnloadsTheWindowAndTheNextOpenLoadsItAfresh)
     viewer.open("q1.hlp", "WebSites Help");
     QPointer<QWidget> first = viewer.window();
     first->resize(900, 700);
-    settle();
+    Settle();
 
     first->close();
     EXPECT_EQ(viewer.window(), nullptr);
     EXPECT_EQ(viewer.box(), nullptr);
-    settle();
+    Settle();
     EXPECT_TRUE(first.isNull()) << "an unloaded window is freed";
 
     viewer.open("q2.hlp", "Cursor Moves Help");
@@ -173,7 +173,7 @@ TEST_F(HelpViewerTest, AHandlerThatClosesTheWindowDuringItsPlacementLeavesNothin
     services.at(1, [this] { viewer.close(); });
     viewer.open("q1.hlp", "WebSites Help");
     EXPECT_EQ(viewer.window(), nullptr);
-    settle();
+    Settle();
     EXPECT_EQ(helpWindowsShown(), 0);
     viewer.open("q1.hlp", "WebSites Help");
     EXPECT_EQ(helpWindowsShown(), 1);
@@ -225,7 +225,7 @@ TEST(HelpViewerDocuments, ShowsEachShippedDocumentUnderItsButtonsCaption)
         QWidget* const window = viewer.window();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
+        Settle();
         EXPECT_EQ(window->windowTitle(), document.caption);
         EXPECT_TRUE(viewer.box()->document()->firstBlock().text().contains(document.heading)) << document.file;
 
@@ -234,10 +234,10 @@ TEST(HelpViewerDocuments, ShowsEachShippedDocumentUnderItsButtonsCaption)
         EXPECT_TRUE(shot.save(artifacts.filePath(document.artifact))) << document.artifact;
     }
     viewer.close();
-    settle();
+    Settle();
 }
 
 } // namespace
-} // namespace kestrova
+} // namespace kestrova::ui::help
 
 #include "HelpViewerTest.moc"

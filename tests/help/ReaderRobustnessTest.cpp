@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
-QString readShown(const QByteArray& bytes)
+QString ReadShown(const QByteArray& bytes)
 {
     QTextDocument document;
-    readRichText(bytes, document);
+    ReadRichText(bytes, document);
     return document.toPlainText();
 }
 
@@ -28,9 +28,9 @@ TEST(ReaderRobustness, ShowsTextBelowAHundredThousandNestedGroups)
     constexpr int kDepth = 100'000;
     const QByteArray open(kDepth, '{');
     const QByteArray close(kDepth, '}');
-    EXPECT_EQ(readShown("{\\rtf1 " + open + "\\b deep" + close + " after}"), "deep after");
+    EXPECT_EQ(ReadShown("{\\rtf1 " + open + "\\b deep" + close + " after}"), "deep after");
     // Unclosed, and the deep state is still the one in force.
-    EXPECT_EQ(readShown("{\\rtf1 " + open + "{\\*\\x " + open + "gone"), "");
+    EXPECT_EQ(ReadShown("{\\rtf1 " + open + "{\\*\\x " + open + "gone"), "");
 }
 
 TEST(ReaderRobustness, KeepsGroupStateRightAcrossTheDepthThatIsNotKept)
@@ -39,7 +39,7 @@ TEST(ReaderRobustness, KeepsGroupStateRightAcrossTheDepthThatIsNotKept)
     const QByteArray open(1000, '{');
     const QByteArray close(1000, '}');
     QTextDocument document;
-    readRichText("{\\rtf1 {\\b " + open + "x" + close + "y}z}", document);
+    ReadRichText("{\\rtf1 {\\b " + open + "x" + close + "y}z}", document);
     ASSERT_EQ(document.toPlainText(), "xyz");
     QTextCursor cursor(&document);
     cursor.setPosition(2);
@@ -60,8 +60,8 @@ TEST(ReaderRobustness, TakesHugeAndMalformedParametersInItsStride)
         "{\\rtf1\\ansicpg-1\\'e9\\ansicpg99999\\'e9\\ansicpg65001\\'c3\\'a9\\ansicpg932\\'82}",
     };
     for (const char* input : inputs)
-        EXPECT_NO_THROW(readShown(input)) << input;
-    EXPECT_EQ(readShown("{\\rtf1\\bin99999999999 lost}"), "");
+        EXPECT_NO_THROW(ReadShown(input)) << input;
+    EXPECT_EQ(ReadShown("{\\rtf1\\bin99999999999 lost}"), "");
 }
 
 // Small mutations of well-formed documents find the reader's corners far faster than random
@@ -114,7 +114,7 @@ private:
     std::mt19937 m_random;
 };
 
-std::vector<QByteArray> corpus()
+std::vector<QByteArray> Corpus()
 {
     std::vector<QByteArray> inputs;
     const QDir folder(QStringLiteral(KESTROVA_FUZZ_CORPUS_DIR));
@@ -128,10 +128,10 @@ std::vector<QByteArray> corpus()
 
 TEST(ReaderRobustness, ReadsTheSeedCorpusAndTwentyThousandMutationsOfIt)
 {
-    const std::vector<QByteArray> seeds = corpus();
+    const std::vector<QByteArray> seeds = Corpus();
     ASSERT_GE(seeds.size(), 5U);
     for (const QByteArray& seed : seeds)
-        readShown(seed);
+        ReadShown(seed);
 
     Mutator mutator(20240611);
     std::mt19937 choose(7);
@@ -139,11 +139,11 @@ TEST(ReaderRobustness, ReadsTheSeedCorpusAndTwentyThousandMutationsOfIt)
         const QByteArray& seed = seeds[std::uniform_int_distribution<std::size_t>(0, seeds.size() - 1)(choose)];
         const QByteArray input = mutator.mutate(seed);
         QTextDocument document;
-        readRichText(input, document);
+        ReadRichText(input, document);
         // One character or paragraph per byte read at most: nothing grows beyond the input.
         ASSERT_LE(document.characterCount(), input.size() + 1) << "round " << round;
     }
 }
 
 } // namespace
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -9,17 +9,17 @@
 #include <functional>
 #include <string>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
 // The text as stored: unlike toPlainText(), it keeps line separators and no-break spaces.
-QString shownText(const QTextDocument& document)
+QString ShownText(const QTextDocument& document)
 {
     return document.toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 // The character format at the first letter of `word` in the document.
-QTextCharFormat formatOf(QTextDocument& document, const QString& word)
+QTextCharFormat FormatOf(QTextDocument& document, const QString& word)
 {
     const QTextCursor found = document.find(word);
     if (found.isNull()) {
@@ -31,7 +31,7 @@ QTextCharFormat formatOf(QTextDocument& document, const QString& word)
     return at.charFormat();
 }
 
-QTextBlock blockOf(QTextDocument& document, const QString& word)
+QTextBlock BlockOf(QTextDocument& document, const QString& word)
 {
     const QTextCursor found = document.find(word);
     EXPECT_FALSE(found.isNull()) << "not shown: " << word.toStdString();
@@ -81,8 +81,8 @@ TEST(RtfReader, ShowsTheTextOfEachSnippetAsWritten)
     };
     for (const TextCase& c : cases) {
         QTextDocument document;
-        readRichText(QByteArray(c.rtf), document);
-        EXPECT_EQ(shownText(document), QString::fromUtf16(c.shown)) << c.name;
+        ReadRichText(QByteArray(c.rtf), document);
+        EXPECT_EQ(ShownText(document), QString::fromUtf16(c.shown)) << c.name;
     }
 }
 
@@ -94,7 +94,7 @@ TEST(RtfReader, AppliesCharacterFormatsToTheirText)
 {\fs36 big} {\cf1 red} {\cf2 navy} {\f1 mono} {\highlight2 marked} {\b\i\plain reset} {\b heavy\b0 light}
 {\super up} {\cf9 nocolour}})";
     QTextDocument document;
-    readRichText(rtf, document);
+    ReadRichText(rtf, document);
 
     struct Check {
         const char* word;
@@ -121,7 +121,7 @@ TEST(RtfReader, AppliesCharacterFormatsToTheirText)
         {"up", [](const auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
     };
     for (const Check& check : checks)
-        EXPECT_TRUE(check.holds(formatOf(document, check.word))) << check.word;
+        EXPECT_TRUE(check.holds(FormatOf(document, check.word))) << check.word;
 }
 
 TEST(RtfReader, GivesEachParagraphTheFormatInForceAtItsEnd)
@@ -134,19 +134,19 @@ TEST(RtfReader, GivesEachParagraphTheFormatInForceAtItsEnd)
 {\pard\outlinelevel0\b\fs32 Heading\par}
 \pard plain\par})";
     QTextDocument document;
-    readRichText(rtf, document);
+    ReadRichText(rtf, document);
 
-    EXPECT_EQ(blockOf(document, "centred").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(blockOf(document, "right").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(blockOf(document, "justified").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
-    const QTextBlockFormat indented = blockOf(document, "indented").blockFormat();
+    EXPECT_EQ(BlockOf(document, "centred").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(BlockOf(document, "right").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(BlockOf(document, "justified").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    const QTextBlockFormat indented = BlockOf(document, "indented").blockFormat();
     EXPECT_DOUBLE_EQ(indented.leftMargin(), 48);
     EXPECT_DOUBLE_EQ(indented.rightMargin(), 24);
     EXPECT_DOUBLE_EQ(indented.textIndent(), -24);
     EXPECT_DOUBLE_EQ(indented.topMargin(), 8);
     EXPECT_DOUBLE_EQ(indented.bottomMargin(), 16);
-    EXPECT_EQ(blockOf(document, "Heading").blockFormat().headingLevel(), 1);
-    const QTextBlockFormat plain = blockOf(document, "plain").blockFormat();
+    EXPECT_EQ(BlockOf(document, "Heading").blockFormat().headingLevel(), 1);
+    const QTextBlockFormat plain = BlockOf(document, "plain").blockFormat();
     EXPECT_EQ(plain.headingLevel(), 0);
     EXPECT_DOUBLE_EQ(plain.leftMargin(), 0);
     EXPECT_EQ(plain.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -189,15 +189,15 @@ TEST(RtfReader, ReadsListsAsTheCommonWordProcessorsWriteThem)
     };
     for (const ListCase& c : cases) {
         QTextDocument document;
-        readRichText(QByteArray(c.rtf), document);
-        EXPECT_EQ(shownText(document), "before\nfirst\nsecond\nafter\n") << c.writer << ": markers are drawn, not text";
-        QTextList* const list = blockOf(document, "first").textList();
+        ReadRichText(QByteArray(c.rtf), document);
+        EXPECT_EQ(ShownText(document), "before\nfirst\nsecond\nafter\n") << c.writer << ": markers are drawn, not text";
+        QTextList* const list = BlockOf(document, "first").textList();
         ASSERT_NE(list, nullptr) << c.writer;
         EXPECT_EQ(list->format().style(), c.style) << c.writer;
-        EXPECT_EQ(blockOf(document, "second").textList(), list) << c.writer << ": one list";
+        EXPECT_EQ(BlockOf(document, "second").textList(), list) << c.writer << ": one list";
         EXPECT_EQ(list->count(), 2) << c.writer;
-        EXPECT_EQ(blockOf(document, "before").textList(), nullptr) << c.writer;
-        EXPECT_EQ(blockOf(document, "after").textList(), nullptr) << c.writer;
+        EXPECT_EQ(BlockOf(document, "before").textList(), nullptr) << c.writer;
+        EXPECT_EQ(BlockOf(document, "after").textList(), nullptr) << c.writer;
     }
 }
 
@@ -208,36 +208,36 @@ TEST(RtfReader, NestsListsByLevelAndKeepsCountingAfterASubList)
 {\listtext \'95\tab}\ls1\ilvl1 sub\par
 {\listtext 2.\tab}\ls1\ilvl0 two\par})";
     QTextDocument document;
-    readRichText(rtf, document);
-    QTextList* const outer = blockOf(document, "one").textList();
-    QTextList* const inner = blockOf(document, "sub").textList();
+    ReadRichText(rtf, document);
+    QTextList* const outer = BlockOf(document, "one").textList();
+    QTextList* const inner = BlockOf(document, "sub").textList();
     ASSERT_NE(outer, nullptr);
     ASSERT_NE(inner, nullptr);
     EXPECT_NE(outer, inner);
     EXPECT_GT(inner->format().indent(), outer->format().indent());
-    EXPECT_EQ(blockOf(document, "two").textList(), outer);
-    EXPECT_EQ(outer->itemNumber(blockOf(document, "two")), 1);
+    EXPECT_EQ(BlockOf(document, "two").textList(), outer);
+    EXPECT_EQ(outer->itemNumber(BlockOf(document, "two")), 1);
 }
 
 TEST(RtfReader, MakesHyperlinkResultsIntoLinks)
 {
     const QByteArray rtf = R"({\rtf1 see {\field{\*\fldinst{HYPERLINK "https://example.org/a?b=1"}}{\fldrslt{\ul the page}}} now})";
     QTextDocument document;
-    readRichText(rtf, document);
-    const QTextCharFormat link = formatOf(document, "the page");
+    ReadRichText(rtf, document);
+    const QTextCharFormat link = FormatOf(document, "the page");
     EXPECT_TRUE(link.isAnchor());
     EXPECT_EQ(link.anchorHref(), "https://example.org/a?b=1");
-    EXPECT_FALSE(formatOf(document, "now").isAnchor());
+    EXPECT_FALSE(FormatOf(document, "now").isAnchor());
 }
 
 TEST(RtfReader, ReplacesWhatTheDocumentHeld)
 {
     QTextDocument document;
-    readRichText(R"({\rtf1 {\b first}})", document);
-    readRichText(R"({\rtf1 second})", document);
-    EXPECT_EQ(shownText(document), "second");
-    EXPECT_EQ(formatOf(document, "second").fontWeight(), QFont::Normal);
+    ReadRichText(R"({\rtf1 {\b first}})", document);
+    ReadRichText(R"({\rtf1 second})", document);
+    EXPECT_EQ(ShownText(document), "second");
+    EXPECT_EQ(FormatOf(document, "second").fontWeight(), QFont::Normal);
 }
 
 } // namespace
-} // namespace kestrova
+} // namespace kestrova::ui::help

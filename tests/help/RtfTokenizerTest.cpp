@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace kestrova::rtf {
+namespace kestrova::ui::help {
 namespace {
 
 // One line per token, so a failing case shows where the reading went wrong.
-std::string tokensOf(std::string_view input)
+std::string TokensOf(std::string_view input)
 {
     std::string out;
     Tokenizer tokens(input);
@@ -62,7 +62,7 @@ TEST(RtfTokenizer, ReadsEachKindOfTokenAsRtfWritesIt)
          "long " + std::string(33, 'a') + "5\ntext [x]\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tokensOf(c.input), c.tokens) << c.name;
+        EXPECT_EQ(TokensOf(c.input), c.tokens) << c.name;
 }
 
 TEST(RtfTokenizer, EndsOnAnyBytesAndKeepsEveryTokenInsideThem)
@@ -87,4 +87,4 @@ TEST(RtfTokenizer, EndsOnAnyBytesAndKeepsEveryTokenInsideThem)
 }
 
 } // namespace
-} // namespace kestrova::rtf
+} // namespace kestrova::ui::help

@@ -13,7 +13,7 @@ using test::BoxCase;
 using test::EngineRig;
 
 // What the engine says about the text when it reads the box, or nothing when it used it.
-std::optional<std::string> engineVerdict(const BoxSetting& box, const BoxCase& c)
+std::optional<std::string> EngineVerdict(const BoxSetting& box, const BoxCase& c)
 {
     EngineRig rig;
     rig.controls.setText(std::string(box.name), c.text);
@@ -77,7 +77,7 @@ TEST(Catalogue, TheEngineAndTheMarkAcceptAndRefuseTheSameTextsForTheSameReason)
                 continue;
             SCOPED_TRACE(std::string(box.name) + " = \"" + c.text + "\"" + (c.modeTicked ? " ticked" : ""));
             const auto mark = WhyUnusable(box, c.text, c.modeTicked);
-            const auto engine = engineVerdict(box, c);
+            const auto engine = EngineVerdict(box, c);
             EXPECT_EQ(mark, engine);
             ASSERT_EQ(mark.has_value(), c.why != nullptr) << mark.value_or("usable");
             if (c.why) {

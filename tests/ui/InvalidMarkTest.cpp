@@ -6,7 +6,7 @@
 namespace kestrova::ui::test {
 namespace {
 
-bool marked(QLineEdit* box) { return box->palette().color(QPalette::Base) == kInvalidBackground; }
+bool Marked(QLineEdit* box) { return box->palette().color(QPalette::Base) == kInvalidBackground; }
 
 TEST_F(MainWindowFixture, BoxesWhoseTextARunCannotUseAreMarkedWithTheReason)
 {
@@ -22,7 +22,7 @@ TEST_F(MainWindowFixture, BoxesWhoseTextARunCannotUseAreMarkedWithTheReason)
             auto& edit = controls.find<QLineEdit>(setting.name);
             if (edit.text() != QString::fromUtf8(c.text))
                 continue; // a typing rule mended the text at once
-            EXPECT_EQ(marked(&edit), c.why != nullptr);
+            EXPECT_EQ(Marked(&edit), c.why != nullptr);
             if (c.why)
                 EXPECT_TRUE(edit.toolTip().contains(QString::fromUtf8(c.why))) << edit.toolTip().toStdString();
             else
@@ -38,11 +38,11 @@ TEST_F(MainWindowFixture, TheMarkFollowsTheTextAndTheRandomizeCheck)
 {
     QLineEdit* interval = box("txtTimeIntervalWeb");
     interval->setText("50000");
-    EXPECT_FALSE(marked(interval));
+    EXPECT_FALSE(Marked(interval));
     check("chkRndmWebTime")->setChecked(true);
-    EXPECT_TRUE(marked(interval));
+    EXPECT_TRUE(Marked(interval));
     check("chkRndmWebTime")->setChecked(false);
-    EXPECT_FALSE(marked(interval));
+    EXPECT_FALSE(Marked(interval));
     EXPECT_EQ(interval->palette().color(QPalette::Base), box("txtTimeIntervalCursor")->palette().color(QPalette::Base));
 }
 
@@ -50,10 +50,10 @@ TEST_F(MainWindowFixture, WhatARunReportedStaysUntilTheTextChanges)
 {
     QLineEdit* interval = box("txtTimeIntervalCursor");
     m_window->controls().reportUnusable("txtTimeIntervalCursor", "A cursor move was skipped: the interval is too long");
-    EXPECT_TRUE(marked(interval));
+    EXPECT_TRUE(Marked(interval));
     EXPECT_EQ(interval->toolTip(), "A cursor move was skipped: the interval is too long");
     interval->setText("12");
-    EXPECT_FALSE(marked(interval));
+    EXPECT_FALSE(Marked(interval));
     EXPECT_TRUE(interval->toolTip().isEmpty());
 }
 

@@ -115,7 +115,7 @@ TEST_F(MainWindowFixture, DuringMoveClicksDisableTheEndClickAndKeepItsState)
 }
 
 // Whether any pixel of the painted caption is blue rather than grey: the enabled caption's dark blue.
-bool paintsBlueText(QWidget* widget)
+bool PaintsBlueText(QWidget* widget)
 {
     const QImage image = widget->grab().toImage();
     for (int y = 0; y < image.height(); ++y)
@@ -128,10 +128,10 @@ bool paintsBlueText(QWidget* widget)
 TEST_F(MainWindowFixture, TheDisabledEndClickCaptionGreysOutLikeQtsDisabledText)
 {
     QCheckBox* endClick = check("chkMouseClick");
-    EXPECT_TRUE(paintsBlueText(endClick));
+    EXPECT_TRUE(PaintsBlueText(endClick));
     click(check("chkAdvMouseClicks"));
     ASSERT_FALSE(endClick->isEnabled());
-    EXPECT_FALSE(paintsBlueText(endClick));
+    EXPECT_FALSE(PaintsBlueText(endClick));
     const QColor disabledText = QApplication::palette(endClick).color(QPalette::Disabled, QPalette::WindowText);
     EXPECT_EQ(endClick->palette().color(QPalette::Disabled, QPalette::WindowText), disabledText);
     const QImage image = endClick->grab().toImage();
@@ -141,7 +141,7 @@ TEST_F(MainWindowFixture, TheDisabledEndClickCaptionGreysOutLikeQtsDisabledText)
             drawn = image.pixelColor(x, y) == disabledText;
     EXPECT_TRUE(drawn) << "the caption is painted in the disabled text colour";
     click(check("chkAdvMouseClicks"));
-    EXPECT_TRUE(paintsBlueText(endClick));
+    EXPECT_TRUE(PaintsBlueText(endClick));
 }
 
 TEST_F(MainWindowFixture, ConfinementCheckShowsTheBoxWithItsLastText)
@@ -209,7 +209,7 @@ TEST_F(MainWindowFixture, TypedKeysGoThroughTheRules)
 }
 
 // Runs `answer` on the Open dialog as soon as it is up, then returns once the click has ended.
-void withOpenDialog(QAbstractButton* loadFile, const std::function<void(QFileDialog&)>& answer)
+void WithOpenDialog(QAbstractButton* loadFile, const std::function<void(QFileDialog&)>& answer)
 {
     bool answered = false;
     QTimer::singleShot(0, [&] {
@@ -232,7 +232,7 @@ TEST_F(MainWindowFixture, OpenDialogStoresTheChosenFileAndACancelKeepsIt)
     file.close();
     auto* loadFile = main<QAbstractButton>("cmdUrlFile");
 
-    withOpenDialog(loadFile, [&](QFileDialog& dialog) {
+    WithOpenDialog(loadFile, [&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.directory().absolutePath(), QCoreApplication::applicationDirPath());
         EXPECT_EQ(dialog.nameFilters(), QStringList{"*.txt"});
         dialog.reject();
@@ -240,7 +240,7 @@ TEST_F(MainWindowFixture, OpenDialogStoresTheChosenFileAndACancelKeepsIt)
     EXPECT_TRUE(m_window->urlFileName().isEmpty());
     EXPECT_EQ(box("txtUrlFile")->text(), "Using Default Web Sites Internal to Kestrova Program");
 
-    withOpenDialog(loadFile, [&](QFileDialog& dialog) {
+    WithOpenDialog(loadFile, [&](QFileDialog& dialog) {
         dialog.setDirectory(folder.path());
         dialog.selectFile(list);
         static_cast<QDialog&>(dialog).accept();
@@ -249,7 +249,7 @@ TEST_F(MainWindowFixture, OpenDialogStoresTheChosenFileAndACancelKeepsIt)
     EXPECT_EQ(box("txtUrlFile")->text(), list);
     EXPECT_EQ(m_window->controls().text("UrlFileName"), list.toStdString());
 
-    withOpenDialog(loadFile, [](QFileDialog& dialog) { dialog.reject(); });
+    WithOpenDialog(loadFile, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(m_window->urlFileName(), list);
     EXPECT_EQ(box("txtUrlFile")->text(), list);
 }

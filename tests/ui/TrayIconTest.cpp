@@ -37,10 +37,10 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
         {{State::Paused, 61, -3, -3, 4, 9}, "paused while you use the computer\n0:01:01 left \u00b7 4 pages, 9 cursor moves"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(trayToolTip(c.status).toStdString(), c.text);
+        EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
 }
 
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -52,7 +52,7 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
     return true;
 }
 
-void xdotool(const QStringList& arguments)
+void Xdotool(const QStringList& arguments)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
 }
@@ -70,7 +70,7 @@ protected:
                                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                                QStringLiteral("--height"), QStringLiteral("32")});
         ASSERT_TRUE(s_tray->waitForStarted());
-        ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
+        ASSERT_TRUE(WaitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
             << "trayer started, but no system tray came up";
     }
     static void TearDownTestSuite()
@@ -86,21 +86,21 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        storePauseWhileUserActive(true);
+        StorePauseWhileUserActive(true);
         m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return status; });
     }
 
     QPoint docked()
     {
         // The icon is embedded once the tray, at the right edge of the screen, has given it a place.
-        EXPECT_TRUE(waitUntil([this] { return m_tray->icon().geometry().left() > 0; })) << "the icon never docked";
+        EXPECT_TRUE(WaitUntil([this] { return m_tray->icon().geometry().left() > 0; })) << "the icon never docked";
         return m_tray->icon().geometry().center();
     }
     void clickIcon(int button)
     {
         const QPoint at = docked();
         // Not --sync: xdotool waits for a move to the point where the pointer already is forever.
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
                  QString::number(button)});
     }
 
@@ -127,23 +127,23 @@ TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
     m_window->hide();
     const QPoint at = docked();
     m_tray->refresh();
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 1), QString::number(at.y()), QStringLiteral("mousemove"),
+    Xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 1), QString::number(at.y()), QStringLiteral("mousemove"),
              QString::number(at.x()), QString::number(at.y())});
     const QString expected = QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves");
-    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
+    EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
         << "tooltip shown: " << QToolTip::text().toStdString();
     // Once a second without being asked.
     status.secondsLeft = 598;
-    EXPECT_TRUE(waitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
 }
 
 TEST_F(TrayFixture, ClickingTheIconHidesAndShowsTheMainWindow)
 {
     clickIcon(1);
-    EXPECT_TRUE(waitUntil([this] { return !m_window->isVisible(); })) << "the click did not hide the main window";
+    EXPECT_TRUE(WaitUntil([this] { return !m_window->isVisible(); })) << "the click did not hide the main window";
     QTest::qWait(600); // not a double click
     clickIcon(1);
-    EXPECT_TRUE(waitUntil([this] { return m_window->isVisible(); })) << "the click did not show the main window";
+    EXPECT_TRUE(WaitUntil([this] { return m_window->isVisible(); })) << "the click did not show the main window";
 }
 
 TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
@@ -152,7 +152,7 @@ TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
     QSignalSpy stopped(m_window, &MainWindow::stopRequested);
     QSignalSpy exited(m_window, &MainWindow::exitRequested);
     clickIcon(3);
-    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); })) << "no menu on a right click";
+    ASSERT_TRUE(WaitUntil([this] { return m_tray->menu().isVisible(); })) << "no menu on a right click";
 
     const auto action = [this](const char* text) {
         for (QAction* a : m_tray->menu().actions())
@@ -180,11 +180,11 @@ TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
     EXPECT_FALSE(action("Start")->isEnabled());
     EXPECT_TRUE(action("Stop")->isEnabled());
     clickIcon(3);
-    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_tray->menu().isVisible(); }));
     choose("Stop");
     EXPECT_EQ(stopped.count(), 1);
     clickIcon(3);
-    ASSERT_TRUE(waitUntil([this] { return m_tray->menu().isVisible(); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_tray->menu().isVisible(); }));
     choose("Exit");
     EXPECT_EQ(exited.count(), 1);
 }
@@ -208,7 +208,7 @@ TEST_F(TrayFixture, RemembersPauseWhileIUseTheComputer)
 TEST(PauseSetting, IsOnWhenNothingWasStoredYet)
 {
     QSettings().remove(QStringLiteral("run"));
-    EXPECT_TRUE(loadPauseWhileUserActive());
+    EXPECT_TRUE(LoadPauseWhileUserActive());
 }
 
 TEST_F(MainWindowFixture, EndOfARunLeavesAMainWindowPutAwayInTheTrayHidden)

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five holes map to themselves.
@@ -14,7 +14,7 @@ constexpr std::array<char16_t, 32> kWindows1252High{
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QByteArray converterFor(int number)
+QByteArray ConverterFor(int number)
 {
     switch (number) {
     case 1252:
@@ -44,7 +44,7 @@ QByteArray converterFor(int number)
 CodePage::CodePage(int number)
     : m_number(1252)
 {
-    const QByteArray name = converterFor(number);
+    const QByteArray name = ConverterFor(number);
     if (name.isEmpty())
         return;
     // Qt converts only what the system's converters know; anything else reads as Windows-1252.
@@ -89,4 +89,4 @@ int CodePage::forCharset(int charset)
     }
 }
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

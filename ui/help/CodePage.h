@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 
 // Turns the 8-bit text of a rich-text document into Unicode. Windows-1252 is built in, so a
 // document always reads even where the system has no converter for its code page.
@@ -21,4 +21,4 @@ private:
     QByteArray m_converterName; // empty: the built-in Windows-1252 table
 };
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

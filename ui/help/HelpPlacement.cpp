@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-namespace kestrova {
-QRect helpBoxGeometry(QSize inner)
+namespace kestrova::ui::help {
+QRect HelpBoxGeometry(QSize inner)
 {
     const int widthTwips = inner.width() * kTwipsPerPixel;
     const int heightTwips = inner.height() * kTwipsPerPixel;
-    return QRect(twipsToPixels(kHelpMarginTwips), twipsToPixels(kHelpMarginTwips),
-                 std::max(0, twipsToPixels(widthTwips - 2 * kHelpMarginTwips)),
-                 std::max(0, twipsToPixels(heightTwips - 2 * kHelpMarginTwips)));
+    return QRect(TwipsToPixels(kHelpMarginTwips), TwipsToPixels(kHelpMarginTwips),
+                 std::max(0, TwipsToPixels(widthTwips - 2 * kHelpMarginTwips)),
+                 std::max(0, TwipsToPixels(heightTwips - 2 * kHelpMarginTwips)));
 }
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 
 // The help window's inner area when it is first loaded.
 constexpr int kHelpWidthTwips = 10005;
@@ -14,6 +14,6 @@ constexpr int kHelpMarginTwips = 200;
 
 // Where the help box goes in an inner area of `inner` pixels. An area too small for both margins
 // gives the box no room rather than a negative size.
-QRect helpBoxGeometry(QSize inner);
+QRect HelpBoxGeometry(QSize inner);
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTextBrowser>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
 // The shipped documents are a few kilobytes; a file this large is not a help document, and reading
@@ -94,8 +94,8 @@ void HelpViewer::showDocument(QTextBrowser& box, const QString& fileName) const
         box.setPlainText(problem.arg(fileName, folder));
         return;
     }
-    readRichText(bytes, *box.document());
+    ReadRichText(bytes, *box.document());
     box.moveCursor(QTextCursor::Start);
 }
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -7,9 +7,12 @@ class QTextBrowser;
 class QWidget;
 
 namespace kestrova {
+class WindowServices;
+}
+
+namespace kestrova::ui::help {
 
 class HelpWindow;
-class WindowServices;
 
 // The one help window of the program. It is loaded by the first open(), unloaded by its close
 // box or close(), and loaded afresh by the next open().
@@ -42,4 +45,4 @@ private:
     std::unique_ptr<HelpWindow> m_window;
 };
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 
 HelpWindow::HelpWindow(WindowServices& windows)
     : QWidget(nullptr, Qt::Window)
@@ -18,7 +18,7 @@ HelpWindow::HelpWindow(WindowServices& windows)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help"));
-    resize(twipsToPixels(kHelpWidthTwips), twipsToPixels(kHelpHeightTwips));
+    resize(TwipsToPixels(kHelpWidthTwips), TwipsToPixels(kHelpHeightTwips));
     m_box->setObjectName(QStringLiteral("rtfHelp"));
     m_box->setReadOnly(true);
     m_box->setOpenLinks(false);
@@ -29,7 +29,7 @@ HelpWindow::HelpWindow(WindowServices& windows)
 
 void HelpWindow::place()
 {
-    m_box->setGeometry(helpBoxGeometry(size()));
+    m_box->setGeometry(HelpBoxGeometry(size()));
     m_windows.yield();
 }
 
@@ -54,4 +54,4 @@ void HelpWindow::openLink(const QUrl& url)
         QDesktopServices::openUrl(url);
 }
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -5,8 +5,10 @@ class QTextBrowser;
 class QUrl;
 
 namespace kestrova {
-
 class WindowServices;
+}
+
+namespace kestrova::ui::help {
 
 // frmHelp: a plain window whose only control is the read-only rich-text box rtfHelp, kept
 // 200 twips inside the window's inner area on every side.
@@ -35,4 +37,4 @@ private:
     QTextBrowser* m_box; // a child of this window, which owns it
 };
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

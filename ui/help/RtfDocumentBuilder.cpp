@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace kestrova::rtf {
+namespace kestrova::ui::help {
 namespace {
 
 // Real documents nest a few dozen groups at most. Deeper groups share the state of the deepest
@@ -79,7 +79,7 @@ struct ColorEntry {
     bool set = false;
 };
 
-ListKind kindOfMarker(const QString& marker)
+ListKind KindOfMarker(const QString& marker)
 {
     const QString text = marker.trimmed();
     if (text.isEmpty())
@@ -95,7 +95,7 @@ ListKind kindOfMarker(const QString& marker)
     return ListKind::Bullet;
 }
 
-QTextListFormat::Style styleOf(ListKind kind)
+QTextListFormat::Style StyleOf(ListKind kind)
 {
     switch (kind) {
     case ListKind::Decimal: return QTextListFormat::ListDecimal;
@@ -108,7 +108,7 @@ QTextListFormat::Style styleOf(ListKind kind)
 }
 
 // The target of a HYPERLINK field: `HYPERLINK "https://..." \o "tip"` or without quotes.
-QString hyperlinkTarget(const QString& instruction)
+QString HyperlinkTarget(const QString& instruction)
 {
     const QString text = instruction.trimmed();
     if (!text.startsWith(u"HYPERLINK", Qt::CaseInsensitive))
@@ -377,7 +377,7 @@ bool Builder::applyDestination(std::string_view word)
         m_fieldInstruction.clear();
     } else if (word == "fldrslt") {
         state().destination = Destination::Text;
-        state().link = hyperlinkTarget(m_fieldInstruction);
+        state().link = HyperlinkTarget(m_fieldInstruction);
     } else if (word == "pntext" || word == "listtext") {
         state().destination = Destination::ListMarker;
         m_markerSeen = true;
@@ -651,13 +651,13 @@ void Builder::finishBlock()
     const bool listItem = m_markerSeen || para.listId > 0;
     QTextBlockFormat format;
     format.setAlignment(para.align);
-    format.setRightMargin(twipsToExactPixels(para.right));
-    format.setTopMargin(twipsToExactPixels(para.before));
-    format.setBottomMargin(twipsToExactPixels(para.after));
+    format.setRightMargin(TwipsToExactPixels(para.right));
+    format.setTopMargin(TwipsToExactPixels(para.before));
+    format.setBottomMargin(TwipsToExactPixels(para.after));
     if (!listItem) {
         // A list draws its own indent and marker; the paragraph's hanging indent made room for them.
-        format.setLeftMargin(twipsToExactPixels(para.left));
-        format.setTextIndent(twipsToExactPixels(para.firstLine));
+        format.setLeftMargin(TwipsToExactPixels(para.left));
+        format.setTextIndent(TwipsToExactPixels(para.firstLine));
     }
     if (para.outlineLevel >= 0 && para.outlineLevel < 6)
         format.setHeadingLevel(para.outlineLevel + 1);
@@ -667,7 +667,7 @@ void Builder::finishBlock()
         m_lists.fill(nullptr);
     } else {
         const int level = para.listLevel;
-        ListKind kind = m_numbering != ListKind::None ? m_numbering : kindOfMarker(m_marker);
+        ListKind kind = m_numbering != ListKind::None ? m_numbering : KindOfMarker(m_marker);
         for (int deeper = level + 1; deeper <= kMaxListLevel; ++deeper)
             m_lists[deeper] = nullptr;
         QTextList*& list = m_lists[level];
@@ -677,7 +677,7 @@ void Builder::finishBlock()
             ++m_listItems[level];
         } else {
             QTextListFormat listFormat;
-            listFormat.setStyle(styleOf(kind));
+            listFormat.setStyle(StyleOf(kind));
             listFormat.setIndent(level + 1);
             list = m_cursor.createList(listFormat);
             m_listKinds[level] = kind;
@@ -692,9 +692,9 @@ void Builder::finishBlock()
 
 } // namespace
 
-void buildDocument(std::string_view rtf, QTextDocument& document)
+void BuildDocument(std::string_view rtf, QTextDocument& document)
 {
     Builder(document).build(rtf);
 }
 
-} // namespace kestrova::rtf
+} // namespace kestrova::ui::help

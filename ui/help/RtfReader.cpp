@@ -9,10 +9,10 @@
 
 #include <string_view>
 
-namespace kestrova {
+namespace kestrova::ui::help {
 namespace {
 
-QString plainText(const QByteArray& bytes)
+QString PlainText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
@@ -23,7 +23,7 @@ QString plainText(const QByteArray& bytes)
     return text;
 }
 
-bool startsAsRichText(const QByteArray& bytes)
+bool StartsAsRichText(const QByteArray& bytes)
 {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
@@ -33,11 +33,11 @@ bool startsAsRichText(const QByteArray& bytes)
 
 } // namespace
 
-void readRichText(const QByteArray& bytes, QTextDocument& document)
+void ReadRichText(const QByteArray& bytes, QTextDocument& document)
 {
     document.clear();
-    if (!startsAsRichText(bytes)) {
-        document.setPlainText(plainText(bytes));
+    if (!StartsAsRichText(bytes)) {
+        document.setPlainText(PlainText(bytes));
         return;
     }
     // A shown document is not edited, so it keeps no undo steps; and one edit block makes the
@@ -46,9 +46,9 @@ void readRichText(const QByteArray& bytes, QTextDocument& document)
     document.setUndoRedoEnabled(false);
     QTextCursor edit(&document);
     edit.beginEditBlock();
-    rtf::buildDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), document);
+    BuildDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), document);
     edit.endEditBlock();
     document.setUndoRedoEnabled(undo);
 }
 
-} // namespace kestrova
+} // namespace kestrova::ui::help

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-namespace kestrova::rtf {
+namespace kestrova::ui::help {
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
+int HexValue(char c)
 {
-    if (isDigit(c))
+    if (IsDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -27,7 +27,7 @@ Token Tokenizer::escape()
     ++m_pos;
     if (m_pos >= m_input.size())
         return {};
-    if (isLetter(m_input[m_pos]))
+    if (IsLetter(m_input[m_pos]))
         return controlWord();
     return controlSymbol();
 }
@@ -35,18 +35,18 @@ Token Tokenizer::escape()
 Token Tokenizer::controlWord()
 {
     const std::size_t start = m_pos;
-    while (m_pos < m_input.size() && isLetter(m_input[m_pos]))
+    while (m_pos < m_input.size() && IsLetter(m_input[m_pos]))
         ++m_pos;
     const std::size_t length = m_pos - start;
     Token token = tokenOf(length > kMaxWordLength ? TokenKind::LongWord : TokenKind::Word,
                           m_input.substr(start, std::min(length, kMaxWordLength + 1)));
     bool negative = false;
-    if (m_pos + 1 < m_input.size() && m_input[m_pos] == '-' && isDigit(m_input[m_pos + 1])) {
+    if (m_pos + 1 < m_input.size() && m_input[m_pos] == '-' && IsDigit(m_input[m_pos + 1])) {
         negative = true;
         ++m_pos;
     }
     std::int64_t parameter = 0;
-    while (m_pos < m_input.size() && isDigit(m_input[m_pos])) {
+    while (m_pos < m_input.size() && IsDigit(m_input[m_pos])) {
         token.hasParameter = true;
         parameter = std::min<std::int64_t>(parameter * 10 + (m_input[m_pos] - '0'), kMaxParameter);
         ++m_pos;
@@ -77,8 +77,8 @@ Token Tokenizer::controlSymbol()
     }
     int value = 0;
     int digits = 0;
-    while (digits < 2 && m_pos < m_input.size() && hexValue(m_input[m_pos]) >= 0) {
-        value = value * 16 + hexValue(m_input[m_pos]);
+    while (digits < 2 && m_pos < m_input.size() && HexValue(m_input[m_pos]) >= 0) {
+        value = value * 16 + HexValue(m_input[m_pos]);
         ++digits;
         ++m_pos;
     }
@@ -89,4 +89,4 @@ Token Tokenizer::controlSymbol()
     return token;
 }
 
-} // namespace kestrova::rtf
+} // namespace kestrova::ui::help

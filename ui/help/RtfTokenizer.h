@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kestrova::rtf {
+namespace kestrova::ui::help {
 
 // RTF allows 32 letters; a longer word is damage and comes as a LongWord.
 inline constexpr std::size_t kMaxWordLength = 32;
@@ -95,4 +95,4 @@ inline Token Tokenizer::next()
     return {};
 }
 
-} // namespace kestrova::rtf
+} // namespace kestrova::ui::help

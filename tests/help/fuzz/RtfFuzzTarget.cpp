@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QTextDocument document;
-    kestrova::readRichText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), document);
+    kestrova::ui::help::ReadRichText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), document);
     return 0;
 }

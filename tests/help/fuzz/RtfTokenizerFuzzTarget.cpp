@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace kestrova::rtf;
+    using namespace kestrova::ui::help;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     Tokenizer tokens(input);
     std::size_t count = 0;

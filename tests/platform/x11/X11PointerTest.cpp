@@ -48,7 +48,7 @@ struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 
-std::string pointText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string PointText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // A second X client: a window over the whole screen that collects the button events it gets.
 class ButtonWindowTest : public ::testing::Test {
@@ -120,7 +120,7 @@ protected:
                 continue;
             EXPECT_EQ(event.xbutton.button, 1u);
             seen.push_back(std::string(event.type == ButtonPress ? "press " : "release ")
-                           + pointText(event.xbutton.x_root, event.xbutton.y_root));
+                           + PointText(event.xbutton.x_root, event.xbutton.y_root));
         }
         return seen;
     }
@@ -131,7 +131,7 @@ protected:
         int x = 0, y = 0, wx = 0, wy = 0;
         unsigned mask = 0;
         XQueryPointer(m_display.get(), DefaultRootWindow(m_display.get()), &root, &child, &x, &y, &wx, &wy, &mask);
-        return pointText(x, y);
+        return PointText(x, y);
     }
 
     test::FakeClock m_clock;
@@ -154,7 +154,7 @@ TEST_F(ButtonWindowTest, JumpLeavesTheXPointerOnTheDrawnTargetAndClicksThere)
         ASSERT_EQ(m_pointer.moves.size(), 1u);
         const ScreenPoint target = m_pointer.moves.back();
         m_pointer.moves.clear();
-        const std::string at = pointText(target.x, target.y);
+        const std::string at = PointText(target.x, target.y);
         EXPECT_EQ(xPointer(), at);
         EXPECT_EQ(buttonEvents(), (std::vector<std::string>{"press " + at, "release " + at}));
     }
@@ -171,7 +171,7 @@ TEST_F(ButtonWindowTest, PathEndsOnItsLastStepWithARealPressAndReleaseEveryTwent
     EXPECT_EQ(xPointer(), "600,340");
     std::vector<std::string> expected;
     for (int i = 0; i <= 200; i += 20) {
-        const std::string at = pointText(400 + i, 300 + static_cast<int>(std::nearbyint(0.001 * i * i)));
+        const std::string at = PointText(400 + i, 300 + static_cast<int>(std::nearbyint(0.001 * i * i)));
         expected.push_back("press " + at);
         expected.push_back("release " + at);
     }
@@ -183,7 +183,7 @@ TEST_F(ButtonWindowTest, PositionIsReadFromTheRootWindow)
     m_x11.moveTo({123, 456});
     const auto at = m_x11.position();
     ASSERT_TRUE(at.has_value());
-    EXPECT_EQ(pointText(at->x, at->y), "123,456");
+    EXPECT_EQ(PointText(at->x, at->y), "123,456");
 }
 
 // Sets DISPLAY for one test and puts the old value back.
