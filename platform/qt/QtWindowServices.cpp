@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kestrova {
 
 QtWindowServices::QtWindowServices()
@@ -41,6 +45,11 @@ void QtWindowServices::endProgram()
 {
     if (m_shutdownHook)
         m_shutdownHook();
+#if defined(__SANITIZE_ADDRESS__)
+    // _Exit skips the leak check the sanitizer makes at exit: make it here, so that a leak fails
+    // the program's own end as it fails a test's.
+    __lsan_do_leak_check();
+#endif
     // _Exit skips every destructor and handler still on the stack; the X connection closes with
     // the process, and all windows disappear with it.
     std::_Exit(0);

@@ -46,7 +46,7 @@ def scenario(program_path, artifacts, entry, folder):
         program.click("cmdExit")
         if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
             program.click("cmdExit")  # a cursor move got in the way of the click
-        e2e.wait_for("the program to end after Exit", program.ended, 15)
+        program.wait_for_end("the program to end after Exit", 15)
         e2e.wait_for("the browser and its driver to end", lambda: not any(e2e.alive(p) for p in browser), 5)
     finally:
         program.kill()

@@ -52,7 +52,7 @@ def scenario_person_holds_cursor_moves(program_path, artifacts, folder):
         program.click("cmdExit")
         if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
             program.click("cmdExit")
-        e2e.wait_for("the program to end after Exit", program.ended, 15)
+        program.wait_for_end("the program to end after Exit", 15)
     finally:
         program.kill()
         server.shutdown()
@@ -120,7 +120,7 @@ def scenario_tray_menu(program_path, artifacts, folder):
         e2e.check(len(recorder.pages()) == settled, "site changes went on after the tray's Stop")
 
         choose("Up", "Return")  # the last entry: Exit
-        e2e.wait_for("the program to end after the tray's Exit", program.ended, 15)
+        program.wait_for_end("the program to end after the tray's Exit", 15)
     finally:
         program.kill()
         server.shutdown()

@@ -238,6 +238,15 @@ class Program:
     def ended(self):
         return self.process.poll() is not None
 
+    def wait_for_end(self, what, timeout):
+        """Waits for the program to end by itself, which it must do with status 0: the sanitizer
+        build checks for leaks as it ends and fails it with another status."""
+        wait_for(what, self.ended, timeout)
+        if self.process.returncode != 0:
+            self.errors.seek(0)
+            said = self.errors.read().decode(errors="replace")[-3000:]
+            raise Failed(f"the program ended with status {self.process.returncode}; it said: {said}")
+
     def kill(self):
         # SIGTERM first: the program ends its driver and browser on it, so a failed scenario leaves
         # no browser window behind for the next test on this display.
@@ -359,7 +368,7 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         if not wait_for_quietly(program.ended, 15) and not program.ended():
             program.click("cmdExit")  # a cursor move got in the way of the click
         # Exit asks the browser to quit over WebDriver first, which a busy machine can make slow.
-        wait_for("the program to end after Exit", program.ended, 15)
+        program.wait_for_end("the program to end after Exit", 15)
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
         wait_for("the browser and its driver to end", lambda: not any(alive(p) for p in browser), 5)
     finally:
@@ -397,7 +406,7 @@ def scenario_closed_browser(program_path, artifacts, folder):
         xdo("mousemove", "--sync", 5, 5)
         xdo("windowfocus", message, check_rc=False)
         xdo("key", "Return")
-        wait_for("the program to end after OK", program.ended, 5)
+        program.wait_for_end("the program to end after OK", 5)
         wait_for("the driver to end", lambda: not any(alive(p) for p in processes), 5)
     finally:
         program.kill()
@@ -449,6 +458,8 @@ def scenario_signals(program_path, artifacts, folder):
                     wait_for("the driver to start", lambda: driver_started(program), 10)
                 processes = descendants(program.process.pid)
                 program.process.send_signal(sig)
+                # Not wait_for_end: SIGKILL, or the grace after a signal on a slow machine, ends it with
+                # another status by design.
                 wait_for(f"the program to end on {sig.name}", program.ended, 10)
                 check_nothing_left(processes, tmp, f"after {sig.name} {when}")
                 print(f"{sig.name} {when}: nothing left")
@@ -478,7 +489,7 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         first = wait_for("a page of the second run", lambda: recorder.pages(restart), 10)[0][0]
         print(f"after Stop during the browser's start, the next run's first page came {first - restart:.2f} s after Start")
         program.click("cmdExit")
-        wait_for("the program to end after Exit", program.ended, 15)
+        program.wait_for_end("the program to end after Exit", 15)
     finally:
         program.kill()
 
@@ -490,7 +501,7 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         processes = descendants(program.process.pid)
         exit_at = time.monotonic()
         program.click("cmdExit")
-        wait_for("the program to end after Exit", program.ended, 15)
+        program.wait_for_end("the program to end after Exit", 15)
         print(f"Exit during the browser's start: ended {time.monotonic() - exit_at:.2f} s after the click")
         check_nothing_left(processes, tmp, "after Exit during the browser's start")
     finally:
@@ -513,7 +524,7 @@ def scenario_screenshots(program_path, artifacts, folder):
             program.screenshot(window, shot)
         program.screenshot(program.window, "main-window-advanced.png")
         program.click("cmdExit")
-        wait_for("the program to end after Exit", program.ended, 5)
+        program.wait_for_end("the program to end after Exit", 5)
     finally:
         program.kill()
 
