@@ -99,6 +99,20 @@ class Pinger(threading.Thread):
         end = time.monotonic()
         return [self.answered.get(s, end) - t for s, t in self.sent.items()]
 
+    def longest(self, count):
+        """The `count` longest waits, each as (wait, time sent)."""
+        end = time.monotonic()
+        return sorted(((self.answered.get(s, end) - t, t) for s, t in self.sent.items()), reverse=True)[:count]
+
+
+def after_which(moment, clicks):
+    """Where `moment` lies: so many seconds after the latest click before it."""
+    before = [(t, what) for t, what in clicks if t <= moment]
+    if not before:
+        return "before the first Start"
+    t, what = before[-1]
+    return f"{moment - t:.2f} s after {what}"
+
 
 def main():
     program_path = sys.argv[1]
@@ -117,8 +131,10 @@ def main():
             pinger = Pinger(program.window)
             pinger.start()
             time.sleep(0.5)
+            clicks = []  # (monotonic time, what was clicked)
             for run in range(runs):
                 wall, start = time.time(), time.monotonic()
+                clicks.append((start, f"Start of run {run + 1}"))
                 program.click("cmdStart")
                 first = e2e.wait_for("the first page", lambda: recorder.pages(start), 30)[0][0]
                 due = math.floor(wall) + 2 - wall  # seconds from Start to the due time
@@ -126,6 +142,7 @@ def main():
                       f"{first - start - due:+.2f} s after its due time"
                       + (" (the browser's start)" if run == 0 else ""))
                 time.sleep(8)
+                clicks.append((time.monotonic(), f"Stop of run {run + 1}"))
                 program.click("cmdStop")
                 time.sleep(3)
             pinger.running = False
@@ -135,6 +152,8 @@ def main():
                   f"median answer {1000 * waits[len(waits) // 2]:.1f} ms, 99th percentile "
                   f"{1000 * waits[int(0.99 * (len(waits) - 1))]:.1f} ms; "
                   f"longest unanswered stretch {1000 * waits[-1]:.0f} ms (goal <= 50 ms)")
+            for wait, sent in pinger.longest(3):
+                print(f"  {1000 * wait:.0f} ms from {after_which(sent, clicks)}")
             exit_at = time.monotonic()
             program.click("cmdExit")
             e2e.wait_for("the program to end", program.ended, 20)
