@@ -332,7 +332,9 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         check(len(set(moved)) >= 2, f"the pointer hardly moved during the run: {sorted(set(samples))}")
         outside = [p for p in moved if not (DEFAULT_BOX[0] <= p[0] <= DEFAULT_BOX[2] and DEFAULT_BOX[1] <= p[1] <= DEFAULT_BOX[3])]
         check(not outside, f"the pointer left the default box: {outside}")
-        check(recorder.clicks(), "no click of the run reached the page")
+        # A cursor move and a site change that fall due together come in that order, so a click can
+        # land just as its page is being replaced; the run goes on until one reaches a page.
+        wait_for("a click of the run to reach a page", recorder.clicks, 20)
 
         browser = [p for p in descendants(program.process.pid)]
         check(browser, "no browser or driver process runs")
