@@ -161,10 +161,13 @@ TEST_F(RealBrowserTest, ClosingTheBrowserWindowEndsTheProgramAtTheNextSiteChange
 
 TEST_F(RealBrowserTest, PagesThatOpenDialogsNeverEndTheRun)
 {
-    // Each page opens its dialogs at load and says how they were answered once they are.
-    server.setPage("/page1", "<!doctype html><title>alert</title><script>alert('Hello');fetch('/alert-closed')</script>");
+    // Each page opens its dialogs at load and says how they were answered once they are. The
+    // answer comes as the next change replaces the page: only a keepalive request outlives it.
+    server.setPage("/page1", "<!doctype html><title>alert</title><script>alert('Hello');"
+                             "fetch('/alert-closed', {keepalive: true})</script>");
     server.setPage("/page2", "<!doctype html><title>confirm</title><script>"
-                             "fetch(confirm('Stay?') ? '/confirm-accepted' : '/confirm-dismissed')</script>");
+                             "fetch(confirm('Stay?') ? '/confirm-accepted' : '/confirm-dismissed',"
+                             " {keepalive: true})</script>");
     for (const auto& [entry, path] : {std::pair{1, "/page1"}, {2, "/page2"}, {3, "/page3"}}) {
         dice.pushFor(entry, 3);
         EXPECT_EQ(driver.ShowRandomSite(), server.url(path));
