@@ -1,5 +1,6 @@
 #include "ApplyPresets.h"
 
+#include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 #include "ui/MainWindow.h"
 
@@ -13,7 +14,7 @@ namespace {
 // The text lands in the box at once, as a paste would; the box's typing rule runs on the change.
 std::optional<QString> TypeInto(ui::MainWindow& window, std::string_view box, const QString& option, const QString& text)
 {
-    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box.data(), static_cast<qsizetype>(box.size())));
+    auto* edit = window.findChild<QLineEdit*>(QtText(box));
     edit->setText(text);
     if (edit->text() == text)
         return std::nullopt;
@@ -40,7 +41,7 @@ QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window)
 
 void StartWhenShown(ui::MainWindow& window)
 {
-    auto* start = window.findChild<QPushButton*>(QString::fromUtf8(control::kStart.data(), static_cast<qsizetype>(control::kStart.size())));
+    auto* start = window.findChild<QPushButton*>(QtText(control::kStart));
     QTimer::singleShot(0, start, &QPushButton::click);
 }
 

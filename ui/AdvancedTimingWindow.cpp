@@ -1,6 +1,7 @@
 #include "AdvancedTimingWindow.h"
 
 #include "Layout.h"
+#include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 
 #include <QLabel>
@@ -23,19 +24,18 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
     setPalette(look);
     setAutoFillBackground(true);
 
-    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     const QFont standard = FaceOf(Face::SansSerif, 8.25);
 
     QWidget* previous = nullptr;
     for (int i = 0; i < 4; ++i) {
         const int top = 360 + 840 * i;
         const BoxSetting& setting = AlternativeOf(web ? Box::TimeIntervalWeb : Box::TimeIntervalCursor, i + 1);
-        auto* box = new QLineEdit(text(setting.startText), this);
-        box->setObjectName(text(setting.name));
+        auto* box = new QLineEdit(QtText(setting.startText), this);
+        box->setObjectName(QtText(setting.name));
         box->setGeometry(TwipsRect(480, top, 2055, 405));
         box->setFont(standard);
-        auto* label = new QLabel(text(setting.label), this);
-        label->setObjectName(text(setting.labelledBy));
+        auto* label = new QLabel(QtText(setting.label), this);
+        label->setObjectName(QtText(setting.labelledBy));
         label->setGeometry(TwipsRect(2760, top, 2055, 495));
         label->setFont(standard);
         label->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
+#include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
 
@@ -75,8 +76,6 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::BrowsingMinutes).name, Kind::Box, "frmGeneral", nullptr, 3360, 360, 735, 360, 22, 9.75},
     {SettingOf(Box::BrowsingMinutes).labelledBy, Kind::Label, "frmGeneral", nullptr, 4320, 480, 855, 255, 24, 9.75},
 };
-
-QString QtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The boxes a run reads take their start texts, and the controls beside them their labels, from the
 // catalogue.

@@ -1,6 +1,7 @@
 #include "WindowControls.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,7 @@ WindowControls::WindowControls(QList<QWidget*> windows, UrlFileName urlFileName,
 template <typename T>
 T& WindowControls::find(std::string_view name) const
 {
-    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString objectName = QtText(name);
     for (const auto& window : m_windows) {
         if (!window)
             continue;
@@ -43,7 +44,7 @@ std::string WindowControls::text(std::string_view name)
 void WindowControls::setText(std::string_view name, std::string_view text)
 {
     auto& box = find<QLineEdit>(name);
-    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString value = QtText(text);
     // Writing the text a box already holds is no change and raises no notification.
     if (box.text() != value)
         box.setText(value);

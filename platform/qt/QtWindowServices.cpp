@@ -1,5 +1,7 @@
 #include "QtWindowServices.h"
 
+#include "QtText.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,9 +59,9 @@ void QtWindowServices::endProgram()
 
 void QtWindowServices::messageBox(std::string_view text, std::string_view title)
 {
-    QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString body = QtText(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+    QMessageBox box(QMessageBox::NoIcon, QtText(title),
                     body, QMessageBox::Ok, m_main.data());
     box.setObjectName(QStringLiteral("kestrovaMessage"));
     box.exec();
