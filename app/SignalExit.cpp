@@ -1,6 +1,6 @@
 #include "SignalExit.h"
 
-#include "platform/webdriver/SignalCleanup.h"
+#include "platform/process/SignalCleanup.h"
 
 #include <QSocketNotifier>
 

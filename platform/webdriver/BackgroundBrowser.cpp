@@ -13,7 +13,7 @@ constexpr auto kAfterKill = std::chrono::seconds(1);
 
 } // namespace
 
-BackgroundBrowser::BackgroundBrowser(WebDriverBrowser& inner, WindowServices& windows)
+BackgroundBrowser::BackgroundBrowser(OwnedBrowser& inner, WindowServices& windows)
     : m_inner(inner), m_windows(windows), m_worker([this] { work(); })
 {
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The WebDriver browser with every exchange carried out on a worker thread of its own, so that the
+// A browser backend with every exchange carried out on a worker thread of its own, so that the
 // window answers at every moment: while a call is in flight, the calling thread waits through the
 // window services' yield, and a handler that runs there runs as inside any other yield.
-#include "WebDriverBrowser.h"
+#include "platform/OwnedBrowser.h"
 #include "platform/Browser.h"
 #include "platform/WindowServices.h"
 
@@ -24,7 +24,7 @@ public:
     // program soon even when the browser hangs.
     static constexpr std::chrono::milliseconds kQuitLimit{2500};
 
-    BackgroundBrowser(WebDriverBrowser& inner, WindowServices& windows);
+    BackgroundBrowser(OwnedBrowser& inner, WindowServices& windows);
     // Lets a call in flight finish, drops the calls still waiting and stops the worker.
     ~BackgroundBrowser() override;
     BackgroundBrowser(const BackgroundBrowser&) = delete;
@@ -52,7 +52,7 @@ private:
     auto await(Work work, std::optional<std::chrono::milliseconds> limit = std::nullopt) const -> decltype(work());
     void work();
 
-    WebDriverBrowser& m_inner;
+    OwnedBrowser& m_inner;
     WindowServices& m_windows;
     mutable std::atomic<bool> m_created{false};
     bool m_abandoned = false;

@@ -1,6 +1,6 @@
 #include "BrowserChoice.h"
 
-#include "CommandOutput.h"
+#include "platform/process/CommandOutput.h"
 
 #include <array>
 #include <cstdlib>

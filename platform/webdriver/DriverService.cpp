@@ -1,7 +1,7 @@
 #include "DriverService.h"
 
-#include "ProcessGroup.h"
-#include "Wait.h"
+#include "platform/process/ProcessGroup.h"
+#include "platform/process/Wait.h"
 #include "WebDriverClient.h"
 #include "platform/Failure.h"
 

@@ -4,9 +4,9 @@
 #include "BrowserChoice.h"
 #include "DriverService.h"
 #include "HttpClient.h"
-#include "TemporaryFolder.h"
+#include "platform/process/TemporaryFolder.h"
 #include "WebDriverClient.h"
-#include "platform/Browser.h"
+#include "platform/OwnedBrowser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,7 @@
 
 namespace kestrova {
 
-class WebDriverBrowser final : public Browser {
+class WebDriverBrowser final : public OwnedBrowser {
 public:
     // What the browser reaches the world through; tests put recorders in.
     struct Seams {
@@ -51,10 +51,10 @@ public:
 
     // Ends the driver, the browser it started and the temporary profile at once, without a word
     // of WebDriver: for when the program must end now.
-    void terminate() noexcept;
+    void terminate() noexcept override;
     // Kills the driver and the browser it started, and nothing more: unlike every other call,
     // safe while another thread is inside a call, which then fails.
-    void kill() noexcept;
+    void kill() noexcept override;
 
     // For the tests: the process group of the driver and its browser, and the temporary folder.
     pid_t processGroup() const { return m_driver ? m_driver->processGroup() : -1; }

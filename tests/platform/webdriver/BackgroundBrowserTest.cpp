@@ -2,6 +2,7 @@
 
 #include "fakes/FakeWindowServices.h"
 #include "platform/webdriver/BackgroundBrowser.h"
+#include "platform/webdriver/WebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "XWindows.h"
 
 #include "fakes/FakeTiming.h"
-#include "platform/webdriver/ProcessTable.h"
-#include "platform/webdriver/Wait.h"
+#include "platform/process/ProcessTable.h"
+#include "platform/process/Wait.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 

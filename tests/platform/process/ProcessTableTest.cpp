@@ -1,5 +1,5 @@
-#include "platform/webdriver/ProcessTable.h"
-#include "platform/webdriver/Wait.h"
+#include "platform/process/ProcessTable.h"
+#include "platform/process/Wait.h"
 
 #include <gtest/gtest.h>
 
