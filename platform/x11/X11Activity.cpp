@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestrova {
@@ -51,16 +52,23 @@ std::optional<std::chrono::milliseconds> X11Activity::sinceUserInput()
     const TimePoint now = std::chrono::steady_clock::now();
     const X11Pointer::OwnInput& own = m_own.ownInput();
 
+    const auto last = lastInputOfAnyone(now);
     const auto at = pointerPosition();
+    const auto noted = [this](TimePoint when) {
+        if (!m_userInput || when > *m_userInput)
+            m_userInput = when;
+    };
+
+    // Input later than our own latest is the person's, made when the server says.
+    if (last && *last > m_since + kSlack && (!own.at || *last > *own.at + kSlack))
+        noted(*last);
+    // The pointer taken away from where we put it, though our own later input (a click) hides the
+    // move from the idle time: the move came no later than the last input of anyone, and is dated
+    // then, not now. Without the idle time, now is all there is to go by.
     if (at && m_seen && !(*at == *m_seen) && !(own.placed && *at == *own.placed))
-        m_userInput = now;
+        noted(last ? std::max(*last, m_since) : now);
     if (at)
         m_seen = at;
-
-    if (const auto last = lastInputOfAnyone(now);
-        last && *last > m_since + kSlack && (!own.at || *last > *own.at + kSlack)
-        && (!m_userInput || *last > *m_userInput))
-        m_userInput = last;
 
     if (!m_userInput)
         return std::nullopt;

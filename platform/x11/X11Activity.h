@@ -1,6 +1,7 @@
 #pragma once
-// The person's input on an X11 display: the pointer found away from where our own pointer last
-// put it, and the idle time of the MIT-SCREEN-SAVER extension reset later than our own last input.
+// The person's input on an X11 display, dated by when it was made: the idle time of the
+// MIT-SCREEN-SAVER extension reset later than our own last input, and the pointer found away from
+// where our own pointer last put it (a move that our own later click hid from the idle time).
 #include "platform/ActivitySource.h"
 #include "platform/Pointer.h"
 #include "platform/x11/X11Pointer.h"

@@ -103,6 +103,29 @@ TEST_F(X11ActivityTest, ThePersonMovingThePointerAfterOurMoveCounts)
     EXPECT_TRUE(activity.sinceUserInput());
 }
 
+// What a run's due event asks: a person who moved the pointer and then left it alone has left it
+// alone since the move, however long the program took to look.
+TEST_F(X11ActivityTest, InputIsDatedWhenItWasMadeNotWhenItIsFirstNoticed)
+{
+    const struct {
+        const char* what;
+        bool ourClickFollows; // our click then hides the person's move from the server's idle time
+    } cases[] = {{"a move left alone", false}, {"a move just before our own click", true}};
+    for (const auto& c : cases) {
+        activity.restart();
+        personMoves(500 + (c.ourClickFollows ? 40 : 0), 400);
+        if (c.ourClickFollows) {
+            pointer.leftButtonDown();
+            pointer.leftButtonUp();
+        }
+        std::this_thread::sleep_for(4s);
+        const auto since = activity.sinceUserInput();
+        ASSERT_TRUE(since) << c.what;
+        EXPECT_GE(*since, 3900ms) << c.what;
+        EXPECT_LT(*since, 60s) << c.what;
+    }
+}
+
 TEST_F(X11ActivityTest, AKeyPressCounts)
 {
     activity.restart();
