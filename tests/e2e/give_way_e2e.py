@@ -58,6 +58,44 @@ def scenario_person_holds_cursor_moves(program_path, artifacts, folder):
         server.shutdown()
 
 
+def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
+    """The person moves the pointer once, just after a cursor move, and leaves it alone: the next
+    cursor move, due some 6 s later, comes on time, not 3 s after the program first notices the move."""
+    recorder = e2e.Recorder()
+    server = e2e.start_server(recorder)
+    program = e2e.Program(program_path, artifacts)
+    try:
+        path, _ = e2e.list_file(folder, server.server_address[1])
+        program.choose_list_file(path)
+        program.type_into("txtTimeIntervalWeb", "120")  # no site change, and no look at the pointer, meanwhile
+        program.type_into("txtTimeIntervalCursor", "6")
+        start = time.monotonic()
+        program.click("cmdStart")
+        e2e.wait_for("the first page", lambda: recorder.pages(start), 20)
+
+        def next_move(after):
+            at = e2e.pointer()
+            e2e.wait_for("a cursor move of the run", lambda: e2e.pointer() != at, 15)
+            return time.monotonic() - after
+
+        next_move(0)
+        moved_at = time.monotonic()
+        interval = next_move(moved_at)  # a fixed interval of 6 s comes 6 to 7 s apart
+        e2e.xdo("mousemove", *PERSON_AT)
+        gap = next_move(moved_at + interval)
+        print(f"cursor moves {interval:.2f} s apart, then {gap:.2f} s after the person's move")
+        e2e.check(gap < 8.5, f"the next cursor move came {gap:.2f} s after the one before, "
+                             f"held by a move the person made more than 3 s before it fell due")
+
+        program.click("cmdExit")
+        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
+            program.click("cmdExit")
+        program.wait_for_end("the program to end after Exit", 15)
+    finally:
+        program.kill()
+        server.shutdown()
+
+
 class Tray:
     """trayer, a system tray at the screen's top right edge, unless the display has one already."""
 
@@ -129,6 +167,7 @@ def scenario_tray_menu(program_path, artifacts, folder):
 
 SCENARIOS = {
     "person_holds_cursor_moves": scenario_person_holds_cursor_moves,
+    "move_long_over_holds_nothing": scenario_move_long_over_holds_nothing,
     "tray_menu": scenario_tray_menu,
 }
 
