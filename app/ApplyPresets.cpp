@@ -3,7 +3,9 @@
 #include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 #include "ui/MainWindow.h"
+#include "ui/PauseSetting.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +38,9 @@ QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window)
     };
     typeIf(presets.hours, SettingOf(Box::BrowsingHours).name, "hours");
     typeIf(presets.minutes, SettingOf(Box::BrowsingMinutes).name, "minutes");
+    // Set by the program, not clicked: the settings file keeps what the person chose.
+    if (presets.pauseWhileUsed)
+        window.findChild<QCheckBox*>(QtText(ui::kPauseWhileUsed))->setChecked(*presets.pauseWhileUsed);
     return notes;
 }
 

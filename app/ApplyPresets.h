@@ -1,6 +1,7 @@
 #pragma once
 // The command line's presets put into the main window the way a user would: the list file as the
-// Load File dialog stores it, the browsing time typed into its boxes, a click on Start.
+// Load File dialog stores it, the browsing time typed into its boxes, a click on Start. The pause
+// check box is set, not clicked, so that the settings file keeps what the person chose.
 #include "app/CommandLine.h"
 
 #include <QString>

@@ -97,7 +97,10 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
                                      QStringLiteral("And N minutes, from 1 to 60 (the window's start value is 10)."),
                                      QStringLiteral("N"));
     const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start browsing as soon as the window is shown."));
-    parser.addOptions({help, version, list, hours, minutes, start});
+    const QCommandLineOption pause(QStringLiteral("pause-while-used"),
+                                   QStringLiteral("Pause while I use the computer: on or off, for this launch only."),
+                                   QStringLiteral("on|off"));
+    parser.addOptions({help, version, list, hours, minutes, start, pause});
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -129,6 +132,12 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
         presets.minutes = parser.value(minutes);
     }
     presets.start = parser.isSet(start);
+    if (parser.isSet(pause)) {
+        const QString value = parser.value(pause);
+        if (value != QLatin1String("on") && value != QLatin1String("off"))
+            return UsageError(QStringLiteral("--pause-while-used: %1 is neither on nor off.").arg(Quoted(value)));
+        presets.pauseWhileUsed = value == QLatin1String("on");
+    }
     return presets;
 }
 

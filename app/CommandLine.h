@@ -15,6 +15,8 @@ struct Presets {
     std::optional<QString> hours = std::nullopt; // texts for the hours and minutes boxes, each a number
     std::optional<QString> minutes = std::nullopt;
     bool start = false; // press Start once the main window is shown
+    // "Pause while I use the computer" for this launch; the settings file keeps the person's choice.
+    std::optional<bool> pauseWhileUsed = std::nullopt;
 
     bool operator==(const Presets&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "InvalidMarks.h"
 #include "ListFileDialog.h"
 #include "Layout.h"
+#include "PauseSetting.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
 #include "platform/qt/QtText.h"
@@ -57,6 +58,8 @@ const ControlSpec kControls[] = {
     {"lblUrlFile", Kind::Label, "frmWeb", "Text File Containing List of WebSites", 120, 1560, 4335, 255, 18, 8.25},
     {"txtUrlFile", Kind::Box, "frmWeb", "Using Default Web Sites Internal to Kestrova Program", 120, 1800, 5055, 360, 16, 9.75},
     {"cmdUrlFile", Kind::Button, "frmWeb", "Load File", 5280, 1800, 1095, 375, 15, 8.25},
+    // Kept between launches, unlike the run settings; it sits in free space and comes last in the focus order.
+    {kPauseWhileUsed, Kind::Check, "frmWeb", "Pause while I use the computer", 3360, 1020, 3015, 435, 34, 8.25},
 
     {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
@@ -198,6 +201,7 @@ void MainWindow::loadStep()
     control<QPushButton>("cmdAdvancedTimingCursor")->hide();
     control<QLabel>(SettingOf(Box::TimeIntervalWeb).labelledBy)->show();
     control<QLineEdit>(SettingOf(Box::TimeIntervalWeb).name)->show();
+    KeepPauseSetting(*control<QCheckBox>(kPauseWhileUsed));
 }
 
 void MainWindow::connectHandlers()

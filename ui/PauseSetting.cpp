@@ -1,6 +1,9 @@
 #include "PauseSetting.h"
 
+#include <QCheckBox>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace kestrova::ui {
 namespace {
@@ -11,12 +14,31 @@ const QString kKey = QStringLiteral("run/pauseWhileUserActive");
 
 bool LoadPauseWhileUserActive() { return QSettings().value(kKey, true).toBool(); }
 
-void StorePauseWhileUserActive(bool on)
+std::optional<QString> StorePauseWhileUserActive(bool on)
 {
     QSettings settings;
     settings.setValue(kKey, on);
     // Written now, not when the program ends: Exit ends it without running any destructor.
     settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return std::nullopt;
+    return QStringLiteral("kestrova: cannot write the settings file %1; \"Pause while I use the computer\" "
+                          "keeps its new state only until Kestrova ends.")
+        .arg(settings.fileName());
+}
+
+void KeepPauseSetting(QCheckBox& box)
+{
+    box.setChecked(LoadPauseWhileUserActive());
+    // clicked, not toggled: only the person's own changes are kept.
+    QObject::connect(&box, &QCheckBox::clicked, &box, [&box, told = false](bool on) mutable {
+        const auto failed = StorePauseWhileUserActive(on);
+        if (!failed || told)
+            return;
+        told = true;
+        std::fprintf(stderr, "%s\n", failed->toLocal8Bit().constData());
+        box.setToolTip(*failed);
+    });
 }
 
 } // namespace kestrova::ui

@@ -4,7 +4,10 @@
 #include "PauseSetting.h"
 #include "TrayBadge.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QPushButton>
 
@@ -28,10 +31,17 @@ TrayIcon::TrayIcon(MainWindow& window, StatusSource status)
     m_menu.addSeparator();
     m_pause = m_menu.addAction(QStringLiteral("Pause while I use the computer"));
     m_pause->setCheckable(true);
-    m_pause->setChecked(LoadPauseWhileUserActive());
-    connect(m_pause, &QAction::toggled, this, [this](bool on) {
-        StorePauseWhileUserActive(on);
+    // The window's check box holds the setting; the entry shows it, and choosing the entry clicks
+    // the box, which keeps the person's choice in the settings file.
+    auto* pauseBox = window.findChild<QCheckBox*>(QtText(kPauseWhileUsed));
+    m_pause->setChecked(pauseBox->isChecked());
+    connect(pauseBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_pause->setChecked(on);
         emit pauseWhileUserActiveChanged(on);
+    });
+    connect(m_pause, &QAction::triggered, pauseBox, [pauseBox](bool on) {
+        if (pauseBox->isChecked() != on)
+            pauseBox->click();
     });
     m_menu.addSeparator();
     auto* exit = window.findChild<QPushButton*>(QStringLiteral("cmdExit"));

@@ -1,6 +1,7 @@
 #pragma once
 // The icon in the desktop's system tray: where the run stands in its tooltip and its picture,
-// and a menu with the main window's Start, Stop and Exit. Without a system tray nothing shows.
+// and a menu with the main window's Start, Stop, "Pause while I use the computer" and Exit.
+// Without a system tray nothing shows.
 #include "ui/TrayStatus.h"
 
 #include <QAction>
@@ -32,7 +33,8 @@ public:
     void refresh();
 
 signals:
-    // The setting has been stored already.
+    // The main window's check box changed, by the person (in the window or the menu) or by the
+    // program; a change by the person has been written to the settings file already.
     void pauseWhileUserActiveChanged(bool on);
 
 protected:

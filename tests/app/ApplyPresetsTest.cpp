@@ -1,6 +1,7 @@
 #include "app/ApplyPresets.h"
 #include "app/ProgramIcon.h"
 #include "ui/Fixture.h"
+#include "ui/PauseSetting.h"
 
 #include <QSignalSpy>
 
@@ -49,6 +50,22 @@ TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)
     EXPECT_EQ(box("txtBrowsingHours")->text(), "0");
     EXPECT_EQ(box("txtBrowsingMinutes")->text(), "10");
     EXPECT_TRUE(m_window->urlFileName().isEmpty());
+}
+
+TEST_F(PresetsTest, PauseIsSetForThisLaunchAndTheSettingsFileKeepsThePersonsChoice)
+{
+    QCheckBox* pause = check("chkPauseWhileUsed");
+    for (const bool stored : {true, false}) {
+        ASSERT_FALSE(ui::StorePauseWhileUserActive(stored));
+        for (const bool preset : {false, true}) {
+            ApplyPresets({.pauseWhileUsed = preset}, *m_window);
+            EXPECT_EQ(pause->isChecked(), preset);
+            EXPECT_EQ(ui::LoadPauseWhileUserActive(), stored);
+        }
+    }
+    pause->setChecked(true);
+    ApplyPresets({}, *m_window);
+    EXPECT_TRUE(pause->isChecked());
 }
 
 TEST_F(PresetsTest, StartIsPressedOnceWhenEventsAreProcessed)

@@ -49,6 +49,8 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--hours", "595000"}, {.hours = "595000"}},
         {{"--minutes", "1e300"}, {.minutes = "1e300"}},
         {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
+        {{"--pause-while-used", "off"}, {.pauseWhileUsed = false}},
+        {{"--pause-while-used=on", "--start"}, {.start = true, .pauseWhileUsed = true}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -91,6 +93,9 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--list", "/"}, "--list: '/' is not a regular file."},
         {{"--list", ""}, "--list needs a file name."},
         {{"--start", "now"}, "Unexpected argument 'now'."},
+        {{"--pause-while-used"}, "Missing value after '--pause-while-used'."},
+        {{"--pause-while-used", "yes"}, "--pause-while-used: 'yes' is neither on nor off."},
+        {{"--pause-while-used", "OFF"}, "--pause-while-used: 'OFF' is neither on nor off."},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -113,7 +118,8 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         const auto& end = std::get<EndWith>(outcome);
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
-        for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version"})
+        for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
+                                   "--pause-while-used <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     for (const char* option : {"--version", "-v"})

@@ -17,6 +17,7 @@ CASES = [
     (["--hours", "many", "--start"], 2, "stderr", "--hours: 'many' is not a number."),
     (["--minutes"], 2, "stderr", "Missing value after '--minutes'."),
     (["--frob"], 2, "stderr", "Unknown option 'frob'."),
+    (["--pause-while-used", "maybe"], 2, "stderr", "--pause-while-used: 'maybe' is neither on nor off."),
 ]
 
 

@@ -85,8 +85,8 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_FALSE(StorePauseWhileUserActive(true));
         MainWindowFixture::SetUp();
-        StorePauseWhileUserActive(true);
         m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return status; });
     }
 
@@ -189,26 +189,51 @@ TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
     EXPECT_EQ(exited.count(), 1);
 }
 
-TEST_F(TrayFixture, RemembersPauseWhileIUseTheComputer)
+// One setting, reachable with or without a tray: the window's check box and the menu's entry.
+TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSettingsFile)
 {
     QAction* pause = nullptr;
     for (QAction* a : m_tray->menu().actions())
         if (a->text() == QLatin1String("Pause while I use the computer"))
             pause = a;
     ASSERT_NE(pause, nullptr);
+    QCheckBox* box = check("chkPauseWhileUsed");
     EXPECT_TRUE(pause->isCheckable());
+    EXPECT_TRUE(pause->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(m_tray->pauseWhileUserActive());
     QSignalSpy changed(m_tray.get(), &TrayIcon::pauseWhileUserActiveChanged);
+
     pause->trigger();
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_FALSE(changed.front().front().toBool());
-    EXPECT_FALSE(TrayIcon(*m_window, [] { return TrayStatus{}; }).pauseWhileUserActive());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(LoadPauseWhileUserActive());
+    click(box);
+    EXPECT_TRUE(pause->isChecked());
+    EXPECT_TRUE(LoadPauseWhileUserActive());
+    // Set by the program (a command-line preset): followed, not written.
+    box->setChecked(false);
+    EXPECT_FALSE(pause->isChecked());
+    EXPECT_TRUE(LoadPauseWhileUserActive());
+
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed[0].front().toBool(), false);
+    EXPECT_EQ(changed[1].front().toBool(), true);
+    EXPECT_EQ(changed[2].front().toBool(), false);
 }
 
-TEST(PauseSetting, IsOnWhenNothingWasStoredYet)
+TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
 {
     QSettings().remove(QStringLiteral("run"));
     EXPECT_TRUE(LoadPauseWhileUserActive());
+    QtWindowServices services;
+    for (const bool stored : {false, true}) {
+        ASSERT_FALSE(StorePauseWhileUserActive(stored));
+        app::Windows windows(services, QtWindowServices::programFolder());
+        auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUsed"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), stored);
+    }
 }
 
 TEST_F(MainWindowFixture, EndOfARunLeavesAMainWindowPutAwayInTheTrayHidden)
