@@ -71,12 +71,16 @@ std::string Latin1ToUtf8(std::string_view s)
     return out;
 }
 
-std::string_view TrimSpaces(std::string_view s)
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Editors and spreadsheets put tabs as readily as spaces around what they save.
+std::string_view TrimBlanks(std::string_view s)
 {
-    const auto first = s.find_first_not_of(' ');
+    constexpr std::string_view kBlanks = " \t";
+    const auto first = s.find_first_not_of(kBlanks);
     if (first == std::string_view::npos)
         return {};
-    const auto last = s.find_last_not_of(' ');
+    const auto last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
 }
 
@@ -89,6 +93,9 @@ std::string_view TrimSpaces(std::string_view s)
 
 UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
 {
+    // The mark says how the file is encoded; it is not part of the first address.
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
     std::string converted;
     if (!IsValidUtf8(bytes)) {
         converted = Latin1ToUtf8(bytes);
@@ -109,7 +116,7 @@ UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
                 ++pos;
         }
         if (result.lines.size() < keep)
-            result.lines.emplace_back(TrimSpaces(line));
+            result.lines.emplace_back(TrimBlanks(line));
         else
             ++result.leftOut;
     }
