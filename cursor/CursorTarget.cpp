@@ -28,7 +28,7 @@ CursorPoint DrawInQuadrant(EventTiming& timing, const CursorArea& area)
     return {x, y};
 }
 
-std::int16_t EdgePull(std::int16_t value, std::int16_t half)
+std::int16_t EdgePull(std::int32_t value, std::int16_t half)
 {
     // 0.2 and 0.8 of a whole number never end in a half, so no tie can arise here.
     const auto p = static_cast<std::int16_t>(RoundHalfEven(0.2 * half));
@@ -37,7 +37,8 @@ std::int16_t EdgePull(std::int16_t value, std::int16_t half)
         value = Add16(value, p);
     if (value > q)
         value = Add16(value, -p);
-    return value;
+    // Left between p and q, or made by Add16: within 16 bits either way.
+    return static_cast<std::int16_t>(value);
 }
 
 CursorPoint ApplyBoxRule(CursorPoint p, const CursorArea& area, EventTiming& timing)

@@ -8,9 +8,11 @@
 
 namespace kestrova {
 
+// A point in screen pixels. Targets and starts lie within 16 bits; the points of a sagging path
+// may lie far below any screen, so the coordinates are 32-bit.
 struct CursorPoint {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 
     friend bool operator==(const CursorPoint&, const CursorPoint&) = default;
 };
@@ -20,7 +22,7 @@ CursorPoint DrawInQuadrant(EventTiming& timing, const CursorArea& area);
 
 // Moves a drawn value below a fifth of `half` in by that fifth, then one above four fifths of
 // `half` back by the same amount.
-std::int16_t EdgePull(std::int16_t value, std::int16_t half);
+std::int16_t EdgePull(std::int32_t value, std::int16_t half);
 
 // Replaces a coordinate outside the allowed box with a random one inside it; left, top, right,
 // bottom in that order.

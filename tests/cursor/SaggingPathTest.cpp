@@ -1,0 +1,72 @@
+#include "cursor/SaggingPath.h"
+
+#include "platform/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+struct Step {
+    std::int32_t i;
+    CursorPoint point;
+};
+
+struct PathCase {
+    const char* what;
+    CursorPoint start;
+    CursorPoint target;
+    std::int16_t steps;
+    std::vector<Step> points;
+};
+
+std::string Text(CursorPoint p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+TEST(SaggingPath, KeepsItsShapeOnAScreenAndSagsOnWithoutLimitFromFarRight)
+{
+    const PathCase cases[] = {
+        {"rightward on a screen", {400, 300}, {600, 300}, 201,
+         {{0, {400, 300}}, {50, {450, 302}}, {150, {550, 322}}, {200, {600, 340}}}},
+        {"leftward on a screen", {600, 300}, {400, 300}, 201, {{0, {600, 300}}, {200, {400, 340}}}},
+        {"sloped, one column short", {200, 150}, {300, 366}, 100, {{99, {299, 374}}}},
+        // The sag of 5,700 columns, 32,490 pixels, takes y past 16 bits.
+        {"from x = 6,100 of a wide desktop", {6100, 300}, {400, 300}, 5701,
+         {{0, {6100, 300}}, {5700, {400, 32790}}}},
+        {"from x = 5,800, sloped", {5800, 900}, {400, 360}, 5401, {{5400, {400, 29520}}}},
+        {"from the right edge of the widest X screen", {32767, 300}, {400, 300}, 32368,
+         {{32367, {400, 1047923}}}},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SaggingPath path(c.start, c.target);
+        const auto steps = path.checkedStepCount();
+        ASSERT_TRUE(steps.has_value());
+        EXPECT_EQ(*steps, c.steps);
+        for (const Step& step : c.points) {
+            const auto point = path.pointAt(step.i);
+            ASSERT_TRUE(point.has_value()) << step.i;
+            EXPECT_EQ(*point, step.point) << step.i << ": " << Text(*point);
+        }
+    }
+}
+
+TEST(SaggingPath, APathLongerThanItsSixteenBitStepCounterIsRefused)
+{
+    // 32,767 columns: the next click step after step 32,760 leaves 16 bits.
+    EXPECT_FALSE(SaggingPath({32767, 300}, {1, 3}).checkedStepCount().has_value());
+    EXPECT_TRUE(SaggingPath({32767, 300}, {21, 3}).checkedStepCount().has_value());
+}
+
+TEST(SaggingPath, AStartAndTargetInOneColumnFail)
+{
+    EXPECT_THROW(SaggingPath({400, 300}, {400, 500}), Failure);
+}
+
+} // namespace
+} // namespace kestrova
