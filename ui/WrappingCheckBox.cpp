@@ -1,9 +1,57 @@
 #include "WrappingCheckBox.h"
 
+#include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrova::ui {
+namespace {
+
+// The least contrast that text must have to be read at large sizes (WCAG's 3:1). A disabled
+// caption is meant to look faint, not to vanish.
+constexpr double kReadableContrast = 3.0;
+
+double Linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor WrappingCheckBox::DisabledCaptionColour(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Window);
+    if (Contrast(text, background) >= kReadableContrast)
+        return text;
+    // Toward black on a light background, toward white on a dark one, in small steps, so that the
+    // caption stays as faint as it can while it can still be read.
+    const QColor far = Contrast(Qt::black, background) >= Contrast(Qt::white, background) ? QColor(Qt::black)
+                                                                                          : QColor(Qt::white);
+    QColor shade = text;
+    for (int step = 1; step <= 20 && Contrast(shade, background) < kReadableContrast; ++step) {
+        const double t = step / 20.0;
+        shade = QColor::fromRgbF(static_cast<float>(text.redF() + (far.redF() - text.redF()) * t),
+                                 static_cast<float>(text.greenF() + (far.greenF() - text.greenF()) * t),
+                                 static_cast<float>(text.blueF() + (far.blueF() - text.blueF()) * t));
+    }
+    return shade;
+}
 
 void WrappingCheckBox::paintEvent(QPaintEvent*)
 {
@@ -18,7 +66,8 @@ void WrappingCheckBox::paintEvent(QPaintEvent*)
 
     const int textLeft = indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
     const QRect textRect(textLeft, 0, width() - textLeft, height());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
+                               : DisabledCaptionColour(palette()));
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

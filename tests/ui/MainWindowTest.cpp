@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace kestrova::ui::test {
@@ -125,21 +127,40 @@ bool PaintsBlueText(QWidget* widget)
     return false;
 }
 
-TEST_F(MainWindowFixture, TheDisabledEndClickCaptionGreysOutLikeQtsDisabledText)
+// The pixels right of the check box's indicator that differ clearly from the background (the
+// colour most pixels have): the caption's ink, as an eye would tell it from the frame.
+int CaptionInk(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 4; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                       + std::abs(c.blue() - background.blue())
+                   > 120;
+        }
+    }
+    return ink;
+}
+
+TEST_F(MainWindowFixture, TheDisabledEndClickCaptionIsDrawnGreyAndReadable)
 {
     QCheckBox* endClick = check("chkMouseClick");
     EXPECT_TRUE(PaintsBlueText(endClick));
+    const int enabledInk = CaptionInk(endClick);
     click(check("chkAdvMouseClicks"));
     ASSERT_FALSE(endClick->isEnabled());
     EXPECT_FALSE(PaintsBlueText(endClick));
-    const QColor disabledText = QApplication::palette(endClick).color(QPalette::Disabled, QPalette::WindowText);
-    EXPECT_EQ(endClick->palette().color(QPalette::Disabled, QPalette::WindowText), disabledText);
-    const QImage image = endClick->grab().toImage();
-    bool drawn = false;
-    for (int y = 0; y < image.height() && !drawn; ++y)
-        for (int x = image.width() / 4; x < image.width() && !drawn; ++x)
-            drawn = image.pixelColor(x, y) == disabledText;
-    EXPECT_TRUE(drawn) << "the caption is painted in the disabled text colour";
+    // Fainter than the blue, but with at least a third of its ink: a caption that can be read.
+    EXPECT_GT(CaptionInk(endClick), enabledInk / 3) << "of " << enabledInk << " when enabled";
     click(check("chkAdvMouseClicks"));
     EXPECT_TRUE(PaintsBlueText(endClick));
 }
