@@ -60,5 +60,32 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
     }
 }
 
+// What a document says about what the program does, in words a reader would look for.
+TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
+{
+    struct Claim {
+        const char* file;
+        const char* words;
+        bool said;
+    };
+    const Claim claims[] = {
+        {"q1.hlp", "rounded to the nearest whole second", true},
+        {"q1.hlp", "not a whole number of seconds", false},
+        {"q1.hlp", "Spaces and tabs at the start and end of a line are removed", true},
+        {"q1.hlp", "tabs and every other character are kept", false},
+        {"q1.hlp", "byte-order mark", true},
+        {"q3.hlp", "a cursor path that has begun finishes first, and then the run ends", true},
+        {"q3.hlp", "ends the run at once", false},
+    };
+    for (const Claim& claim : claims) {
+        QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + claim.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << claim.file;
+        QTextDocument document;
+        ReadRichText(file.readAll(), document);
+        EXPECT_EQ(document.toPlainText().contains(QString::fromUtf8(claim.words)), claim.said)
+            << claim.file << (claim.said ? " does not say: " : " still says: ") << claim.words;
+    }
+}
+
 } // namespace
 } // namespace kestrova::ui::help
