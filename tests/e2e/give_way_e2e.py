@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""End-to-end tests of the tray icon and of a run that gives way to the person at the computer.
+"""End-to-end tests of the tray icon, of a run that gives way to the person at the computer and of
+the setting that makes it do so.
 xdotool, a second X input client, stands in for the person; trayer provides a system tray.
 
 Usage: give_way_e2e.py PROGRAM ARTIFACTS_FOLDER SCENARIO
@@ -96,6 +97,68 @@ def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
         server.shutdown()
 
 
+# The "Pause while I use the computer" check box's square, in the main window, in pixels.
+PAUSE_BOX = (255, 130)
+
+
+def unwritable_config(folder):
+    """A configuration folder the program cannot write its settings file in."""
+    path = os.path.join(folder, "read-only-config")
+    os.mkdir(path)
+    if os.geteuid() == 0:
+        # root writes into read-only folders; a file where the program's own folder goes stops it.
+        open(os.path.join(path, "kestrova"), "w").close()
+    os.chmod(path, 0o555)
+    return path
+
+
+def scenario_pause_setting_file(program_path, artifacts, folder):
+    """The check box's state goes to the settings file at each click; where that file cannot be
+    written, the first click says so with one line on standard error, and the later ones say nothing."""
+    settings = os.path.join(folder, "kestrova", "kestrova.conf")
+
+    def click_pause(program):
+        e2e.xdo("windowraise", program.window)
+        program.click_at(e2e.WINDOW_AT[0] + PAUSE_BOX[0], e2e.WINDOW_AT[1] + PAUSE_BOX[1])
+
+    def stored():
+        try:
+            with open(settings) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def end(program):
+        program.click("cmdExit")
+        program.wait_for_end("the program to end after Exit", 15)
+        program.errors.seek(0)
+        return program.errors.read().decode(errors="replace")
+
+    program = e2e.Program(program_path, artifacts)
+    try:
+        click_pause(program)
+        e2e.wait_for("the settings file to say the pause is off", lambda: "pauseWhileUserActive=false" in stored(), 5)
+        click_pause(program)
+        e2e.wait_for("the settings file to say the pause is on", lambda: "pauseWhileUserActive=true" in stored(), 5)
+        said = end(program)
+        e2e.check("settings file" not in said, f"a writable settings file was reported: {said!r}")
+    finally:
+        program.kill()
+
+    locked = unwritable_config(folder)
+    program = e2e.Program(program_path, artifacts, env={"XDG_CONFIG_HOME": locked})
+    try:
+        for _ in range(3):
+            click_pause(program)
+        said = end(program)
+        told = [line for line in said.splitlines() if "cannot write the settings file" in line]
+        e2e.check(len(told) == 1, f"not one line about the unwritable settings file: {said!r}")
+        e2e.check(locked in told[0], f"the line does not name the file: {told[0]!r}")
+    finally:
+        program.kill()
+        os.chmod(locked, 0o755)
+
+
 class Tray:
     """trayer, a system tray at the screen's top right edge, unless the display has one already."""
 
@@ -168,6 +231,7 @@ def scenario_tray_menu(program_path, artifacts, folder):
 SCENARIOS = {
     "person_holds_cursor_moves": scenario_person_holds_cursor_moves,
     "move_long_over_holds_nothing": scenario_move_long_over_holds_nothing,
+    "pause_setting_file": scenario_pause_setting_file,
     "tray_menu": scenario_tray_menu,
 }
 
