@@ -1,20 +1,20 @@
 #include "RtfDocumentBuilder.h"
 
-#include "CodePage.h"
+#include "RtfCodePages.h"
+#include "RtfColorTable.h"
+#include "RtfDestinations.h"
+#include "RtfDocumentWriter.h"
+#include "RtfFields.h"
+#include "RtfFontTable.h"
+#include "RtfGroupState.h"
+#include "RtfLists.h"
 #include "RtfTokenizer.h"
-#include "Twips.h"
 
-#include <QColor>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextList>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,107 +25,13 @@ namespace {
 // Real documents nest a few dozen groups at most. Deeper groups share the state of the deepest
 // one kept, so a hostile file costs no memory per level.
 constexpr std::size_t kMaxKeptDepth = 200;
-constexpr int kMaxListLevel = 8;
-// Qt renumbers a whole list at every item added, so a list that grows without end costs time by
-// the square of its length. Real lists are short; a longer run of items goes on in a new list.
-constexpr int kMaxListItems = 256;
 
-enum class Destination { Text, Skip, FontTable, ColorTable, FieldInstruction, ListMarker, ListNumbering };
-enum class ListKind { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
-
-struct CharProps {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool hidden = false;
-    int script = 0; // 1 superscript, -1 subscript
-    int halfPoints = 24;
-    int color = 0; // index into the colour table; 0 is the automatic colour
-    int highlight = 0;
-    int font = -1; // -1: the document's default font
-};
-
-struct ParaProps {
-    Qt::Alignment align = Qt::AlignLeft;
-    int left = 0; // all in twips
-    int right = 0;
-    int firstLine = 0;
-    int before = 0;
-    int after = 0;
-    int outlineLevel = -1;
-    int listLevel = 0;
-    int listId = 0;
-};
-
-struct State {
-    Destination destination = Destination::Text;
-    CharProps chars;
-    ParaProps para;
-    int unicodeSkip = 1;
-    QString link;
-};
-
-struct Font {
-    QString name;
-    int codePage = 0;
-    QFont::StyleHint hint = QFont::AnyStyle;
-};
-
-struct ColorEntry {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    bool set = false;
-};
-
-ListKind KindOfMarker(const QString& marker)
-{
-    const QString text = marker.trimmed();
-    if (text.isEmpty())
-        return ListKind::Bullet;
-    const QChar first = text.front();
-    if (first.isDigit())
-        return ListKind::Decimal;
-    const bool roman = text.size() > 2 || first == u'i' || first == u'I';
-    if (first >= u'a' && first <= u'z')
-        return roman && QStringView(u"ivxlcdm").contains(first) ? ListKind::LowerRoman : ListKind::LowerAlpha;
-    if (first >= u'A' && first <= u'Z')
-        return roman && QStringView(u"IVXLCDM").contains(first) ? ListKind::UpperRoman : ListKind::UpperAlpha;
-    return ListKind::Bullet;
-}
-
-QTextListFormat::Style StyleOf(ListKind kind)
-{
-    switch (kind) {
-    case ListKind::Decimal: return QTextListFormat::ListDecimal;
-    case ListKind::LowerAlpha: return QTextListFormat::ListLowerAlpha;
-    case ListKind::UpperAlpha: return QTextListFormat::ListUpperAlpha;
-    case ListKind::LowerRoman: return QTextListFormat::ListLowerRoman;
-    case ListKind::UpperRoman: return QTextListFormat::ListUpperRoman;
-    default: return QTextListFormat::ListDisc;
-    }
-}
-
-// The target of a HYPERLINK field: `HYPERLINK "https://..." \o "tip"` or without quotes.
-QString HyperlinkTarget(const QString& instruction)
-{
-    const QString text = instruction.trimmed();
-    if (!text.startsWith(u"HYPERLINK", Qt::CaseInsensitive))
-        return {};
-    const QString rest = text.mid(9).trimmed();
-    if (rest.startsWith(u'"')) {
-        const qsizetype end = rest.indexOf(u'"', 1);
-        return end < 0 ? rest.mid(1) : rest.mid(1, end - 1);
-    }
-    const qsizetype end = rest.indexOf(u' ');
-    return end < 0 ? rest : rest.left(end);
-}
-
+// Reads the tokens: keeps the groups' states, turns bytes and \u characters into text, and hands
+// each word and each run of text to the part of the document it belongs to.
 class Builder {
 public:
     explicit Builder(QTextDocument& document)
-        : m_cursor(&document)
+        : m_writer(document, m_fonts, m_colors, m_lists)
     {
         m_stack.emplace_back();
     }
@@ -133,16 +39,13 @@ public:
     void build(std::string_view rtf);
 
 private:
-    State& state() { return m_stack.back(); }
+    GroupState& state() { return m_stack.back(); }
     void openGroup();
     void closeGroup();
     void applySymbol(char symbol);
     void applyWord(std::string_view word, bool hasParameter, std::int32_t parameter);
     bool applyDestination(std::string_view word);
-    bool applyCharWord(std::string_view word, bool hasParameter, std::int32_t parameter);
-    bool applyParaWord(std::string_view word, bool hasParameter, std::int32_t parameter);
     bool applySpecialChar(std::string_view word);
-    bool applyNumberingWord(std::string_view word, std::int32_t parameter);
 
     void addText(std::string_view bytes);
     void addByte(char byte);
@@ -151,37 +54,21 @@ private:
     void flushBytes();
     void flushText();
     void endParagraph();
-    void finishBlock();
 
-    const CodePage& codePage();
-    QTextCharFormat charFormat();
+    FontTable m_fonts;
+    ColorTable m_colors;
+    CodePages m_codePages;
+    FieldInstruction m_field;
+    DocumentLists m_lists;
+    DocumentWriter m_writer;
 
-    QTextCursor m_cursor;
-    std::vector<State> m_stack;
+    std::vector<GroupState> m_stack;
     std::size_t m_unkeptDepth = 0;
     bool m_ignorableNext = false;
     int m_fallbackLeft = 0;
 
     QByteArray m_bytes;
     QString m_text;
-
-    int m_ansiCodePage = 1252;
-    std::map<int, CodePage> m_codePages;
-    int m_defaultFont = 0;
-    std::map<int, Font> m_fonts;
-    int m_fontEntry = 0;
-    QString m_fontName;
-    std::vector<ColorEntry> m_colors;
-    ColorEntry m_colorEntry;
-    QString m_fieldInstruction;
-
-    bool m_markerSeen = false;
-    QString m_marker;
-    ListKind m_numbering = ListKind::None;
-    std::array<QTextList*, kMaxListLevel + 1> m_lists{};
-    std::array<ListKind, kMaxListLevel + 1> m_listKinds{};
-    std::array<int, kMaxListLevel + 1> m_listIds{};
-    std::array<int, kMaxListLevel + 1> m_listItems{};
 };
 
 void Builder::build(std::string_view rtf)
@@ -222,7 +109,7 @@ void Builder::build(std::string_view rtf)
         }
     }
     flushText();
-    finishBlock();
+    m_writer.finishBlock(state().para);
 }
 
 void Builder::openGroup()
@@ -307,180 +194,59 @@ void Builder::applyWord(std::string_view word, bool hasParameter, std::int32_t p
         return;
     }
     if (state().destination == Destination::FontTable) {
-        if (word == "f") {
-            m_fontEntry = parameter;
-            m_fontName.clear();
-        } else if (word == "fcharset") {
-            m_fonts[m_fontEntry].codePage = CodePage::forCharset(parameter);
-        } else if (word == "froman") {
-            m_fonts[m_fontEntry].hint = QFont::Serif;
-        } else if (word == "fswiss") {
-            m_fonts[m_fontEntry].hint = QFont::SansSerif;
-        } else if (word == "fmodern") {
-            m_fonts[m_fontEntry].hint = QFont::TypeWriter;
-        }
+        m_fonts.applyWord(word, parameter);
         return;
     }
     if (state().destination == Destination::ColorTable) {
-        const int component = std::clamp(parameter, 0, 255);
-        if (word == "red")
-            m_colorEntry.red = component;
-        else if (word == "green")
-            m_colorEntry.green = component;
-        else if (word == "blue")
-            m_colorEntry.blue = component;
-        else
-            return;
-        m_colorEntry.set = true;
+        m_colors.applyWord(word, parameter);
         return;
     }
-    if (applyNumberingWord(word, parameter))
+    // Inside a \pn group, words this reader does not know describe the numbering: none is a format.
+    if (m_lists.applyNumberingWord(word, parameter, state().para) || state().destination == Destination::ListNumbering)
         return;
-    if (applyCharWord(word, hasParameter, parameter))
+    if (ApplyCharWord(state().chars, word, hasParameter, parameter))
         return;
-    if (applyParaWord(word, hasParameter, parameter))
+    if (ApplyParaWord(state().para, word, hasParameter, parameter))
         return;
-    if (word == "ansicpg") {
-        m_ansiCodePage = parameter;
-    } else if (word == "pc") {
-        m_ansiCodePage = 437;
-    } else if (word == "pca") {
-        m_ansiCodePage = 850;
-    } else if (word == "deff") {
-        m_defaultFont = parameter;
-    } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
+    if (m_codePages.applyWord(word, parameter))
+        return;
+    if (word == "deff")
+        m_fonts.setDefaultFont(parameter);
+    else if (word == "par" || word == "sect" || word == "page" || word == "row")
         endParagraph();
-    }
 }
 
 bool Builder::applyDestination(std::string_view word)
 {
-    // What these hold is never part of the shown text: document information, styles, pictures,
-    // headers and footers, notes, the lists' own definitions, embedded data.
-    static constexpr std::array<std::string_view, 46> kHidden{
-        "info", "stylesheet", "pict", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "objdata", "themedata", "colorschememapping", "datastore",
-        "latentstyles", "listtable", "listoverridetable", "rsidtbl", "revtbl", "filetbl", "generator",
-        "xmlnstbl", "mmathPr", "userprops", "docvar", "pntxta", "pntxtb", "bkmkstart", "bkmkend", "xe",
-        "tc", "txe", "rxe", "annotation", "atnid", "atnauthor", "template", "nonshppict", "shpinst", "sp",
-        "fldtype", "comment", "operator", "title"};
-    if (std::find(kHidden.begin(), kHidden.end(), word) != kHidden.end()) {
+    switch (DestinationOf(word)) {
+    case DestinationWord::None:
+        return false;
+    case DestinationWord::Hidden:
         state().destination = Destination::Skip;
-    } else if (word == "fonttbl") {
+        break;
+    case DestinationWord::FontTable:
         state().destination = Destination::FontTable;
-    } else if (word == "colortbl") {
+        break;
+    case DestinationWord::ColorTable:
         state().destination = Destination::ColorTable;
-        m_colors.clear();
-        m_colorEntry = {};
-    } else if (word == "fldinst") {
+        m_colors.begin();
+        break;
+    case DestinationWord::FieldInstruction:
         state().destination = Destination::FieldInstruction;
-        m_fieldInstruction.clear();
-    } else if (word == "fldrslt") {
+        m_field.begin();
+        break;
+    case DestinationWord::FieldResult:
         state().destination = Destination::Text;
-        state().link = HyperlinkTarget(m_fieldInstruction);
-    } else if (word == "pntext" || word == "listtext") {
+        state().link = m_field.linkTarget();
+        break;
+    case DestinationWord::ListMarker:
         state().destination = Destination::ListMarker;
-        m_markerSeen = true;
-        m_marker.clear();
-    } else if (word == "pn") {
+        m_lists.beginMarker();
+        break;
+    case DestinationWord::ListNumbering:
         state().destination = Destination::ListNumbering;
-    } else {
-        return false;
+        break;
     }
-    return true;
-}
-
-bool Builder::applyNumberingWord(std::string_view word, std::int32_t parameter)
-{
-    if (word == "pnlvlblt")
-        m_numbering = ListKind::Bullet;
-    else if (word == "pndec")
-        m_numbering = ListKind::Decimal;
-    else if (word == "pnlcltr")
-        m_numbering = ListKind::LowerAlpha;
-    else if (word == "pnucltr")
-        m_numbering = ListKind::UpperAlpha;
-    else if (word == "pnlcrm")
-        m_numbering = ListKind::LowerRoman;
-    else if (word == "pnucrm")
-        m_numbering = ListKind::UpperRoman;
-    else if (word == "pnlvl")
-        state().para.listLevel = std::clamp(parameter - 1, 0, kMaxListLevel);
-    else
-        return state().destination == Destination::ListNumbering;
-    return true;
-}
-
-bool Builder::applyCharWord(std::string_view word, bool hasParameter, std::int32_t parameter)
-{
-    CharProps& chars = state().chars;
-    const bool on = !hasParameter || parameter != 0;
-    if (word == "plain")
-        chars = CharProps{};
-    else if (word == "b")
-        chars.bold = on;
-    else if (word == "i")
-        chars.italic = on;
-    else if (word == "strike" || word == "striked")
-        chars.strike = on;
-    else if (word == "ulnone")
-        chars.underline = false;
-    else if (word.starts_with("ul") && word != "ulc")
-        chars.underline = on;
-    else if (word == "v")
-        chars.hidden = on;
-    else if (word == "fs")
-        chars.halfPoints = hasParameter ? std::clamp(parameter, 2, 2000) : 24;
-    else if (word == "cf")
-        chars.color = parameter;
-    else if (word == "highlight" || word == "cb" || word == "chcbpat")
-        chars.highlight = parameter;
-    else if (word == "f")
-        chars.font = parameter;
-    else if (word == "super")
-        chars.script = 1;
-    else if (word == "sub")
-        chars.script = -1;
-    else if (word == "nosupersub")
-        chars.script = 0;
-    else
-        return false;
-    return true;
-}
-
-bool Builder::applyParaWord(std::string_view word, bool hasParameter, std::int32_t parameter)
-{
-    ParaProps& para = state().para;
-    // Indents beyond two feet are damage, not layout.
-    const int twips = std::clamp(parameter, -31680, 31680);
-    if (word == "pard")
-        para = ParaProps{};
-    else if (word == "ql")
-        para.align = Qt::AlignLeft;
-    else if (word == "qc")
-        para.align = Qt::AlignHCenter;
-    else if (word == "qr")
-        para.align = Qt::AlignRight;
-    else if (word == "qj" || word == "qd")
-        para.align = Qt::AlignJustify;
-    else if (word == "li" || word == "lin")
-        para.left = twips;
-    else if (word == "ri" || word == "rin")
-        para.right = twips;
-    else if (word == "fi")
-        para.firstLine = twips;
-    else if (word == "sb")
-        para.before = std::max(twips, 0);
-    else if (word == "sa")
-        para.after = std::max(twips, 0);
-    else if (word == "outlinelevel")
-        para.outlineLevel = hasParameter ? parameter : -1;
-    else if (word == "ilvl")
-        para.listLevel = std::clamp(parameter, 0, kMaxListLevel);
-    else if (word == "ls")
-        para.listId = parameter;
-    else
-        return false;
     return true;
 }
 
@@ -542,23 +308,11 @@ void Builder::addChar(QChar c)
     m_text.append(c);
 }
 
-const CodePage& Builder::codePage()
-{
-    int number = m_ansiCodePage;
-    const int font = state().chars.font >= 0 ? state().chars.font : m_defaultFont;
-    if (const auto it = m_fonts.find(font); it != m_fonts.end() && it->second.codePage != 0)
-        number = it->second.codePage;
-    auto it = m_codePages.find(number);
-    if (it == m_codePages.end())
-        it = m_codePages.emplace(number, CodePage(number)).first;
-    return it->second;
-}
-
 void Builder::flushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    m_text.append(codePage().decode(m_bytes));
+    m_text.append(m_codePages.forFont(m_fonts.find(state().chars.font)).decode(m_bytes));
     m_bytes.clear();
 }
 
@@ -570,124 +324,30 @@ void Builder::flushText()
     const QString text = std::exchange(m_text, QString());
     switch (state().destination) {
     case Destination::Text:
-        if (!state().chars.hidden)
-            m_cursor.insertText(text, charFormat());
+        m_writer.insertText(text, state());
         break;
     case Destination::FontTable:
-        for (const QChar c : text) {
-            if (c == u';') {
-                m_fonts[m_fontEntry].name = m_fontName.trimmed();
-                m_fontName.clear();
-            } else {
-                m_fontName.append(c);
-            }
-        }
+        m_fonts.addText(text);
         break;
     case Destination::ColorTable:
-        for (const QChar c : text) {
-            if (c == u';') {
-                m_colors.push_back(m_colorEntry);
-                m_colorEntry = {};
-            }
-        }
+        m_colors.addText(text);
         break;
     case Destination::FieldInstruction:
-        m_fieldInstruction.append(text);
+        m_field.addText(text);
         break;
     case Destination::ListMarker:
-        m_marker.append(text);
+        m_lists.addMarkerText(text);
         break;
     default:
         break;
     }
 }
 
-QTextCharFormat Builder::charFormat()
-{
-    const CharProps& chars = state().chars;
-    QTextCharFormat format;
-    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(chars.italic);
-    format.setFontUnderline(chars.underline);
-    format.setFontStrikeOut(chars.strike);
-    format.setFontPointSize(chars.halfPoints / 2.0);
-    if (chars.script != 0)
-        format.setVerticalAlignment(chars.script > 0 ? QTextCharFormat::AlignSuperScript
-                                                     : QTextCharFormat::AlignSubScript);
-    const auto colorAt = [this](int index) -> QColor {
-        if (index <= 0 || static_cast<std::size_t>(index) >= m_colors.size() || !m_colors[index].set)
-            return {};
-        const ColorEntry& entry = m_colors[index];
-        return QColor(entry.red, entry.green, entry.blue);
-    };
-    if (const QColor color = colorAt(chars.color); color.isValid())
-        format.setForeground(color);
-    if (const QColor color = colorAt(chars.highlight); color.isValid())
-        format.setBackground(color);
-    const int font = chars.font >= 0 ? chars.font : m_defaultFont;
-    if (const auto it = m_fonts.find(font); it != m_fonts.end() && !it->second.name.isEmpty()) {
-        format.setFontFamilies({it->second.name});
-        format.setFontStyleHint(it->second.hint);
-    }
-    if (!state().link.isEmpty()) {
-        format.setAnchor(true);
-        format.setAnchorHref(state().link);
-    }
-    return format;
-}
-
 void Builder::endParagraph()
 {
     if (state().destination != Destination::Text)
         return;
-    finishBlock();
-    m_cursor.insertBlock(QTextBlockFormat(), charFormat());
-}
-
-// Gives the paragraph that ends here its format, from the state in force at its end, as RTF has it.
-void Builder::finishBlock()
-{
-    const ParaProps& para = state().para;
-    const bool listItem = m_markerSeen || para.listId > 0;
-    QTextBlockFormat format;
-    format.setAlignment(para.align);
-    format.setRightMargin(TwipsToExactPixels(para.right));
-    format.setTopMargin(TwipsToExactPixels(para.before));
-    format.setBottomMargin(TwipsToExactPixels(para.after));
-    if (!listItem) {
-        // A list draws its own indent and marker; the paragraph's hanging indent made room for them.
-        format.setLeftMargin(TwipsToExactPixels(para.left));
-        format.setTextIndent(TwipsToExactPixels(para.firstLine));
-    }
-    if (para.outlineLevel >= 0 && para.outlineLevel < 6)
-        format.setHeadingLevel(para.outlineLevel + 1);
-    m_cursor.setBlockFormat(format);
-
-    if (!listItem) {
-        m_lists.fill(nullptr);
-    } else {
-        const int level = para.listLevel;
-        ListKind kind = m_numbering != ListKind::None ? m_numbering : KindOfMarker(m_marker);
-        for (int deeper = level + 1; deeper <= kMaxListLevel; ++deeper)
-            m_lists[deeper] = nullptr;
-        QTextList*& list = m_lists[level];
-        if (list != nullptr && m_listKinds[level] == kind && m_listIds[level] == para.listId
-            && m_listItems[level] < kMaxListItems) {
-            list->add(m_cursor.block());
-            ++m_listItems[level];
-        } else {
-            QTextListFormat listFormat;
-            listFormat.setStyle(StyleOf(kind));
-            listFormat.setIndent(level + 1);
-            list = m_cursor.createList(listFormat);
-            m_listKinds[level] = kind;
-            m_listIds[level] = para.listId;
-            m_listItems[level] = 1;
-        }
-    }
-    m_markerSeen = false;
-    m_marker.clear();
-    m_numbering = ListKind::None;
+    m_writer.endParagraph(state());
 }
 
 } // namespace
