@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 
@@ -21,6 +22,11 @@ int main(int argc, char* argv[])
         return end->status;
     }
     const auto& presets = std::get<kestrova::app::Presets>(command);
+    kestrova::app::SingleInstance instance;
+    if (const auto running = instance.alreadyRunning()) {
+        std::fprintf(stderr, "%s\n", running->toLocal8Bit().constData());
+        return 0;
+    }
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(kestrova::app::ProgramIcon());
@@ -37,6 +43,7 @@ int main(int argc, char* argv[])
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     mainWindow.show();
+    instance.showOnRequest(mainWindow);
     if (presets.start)
         kestrova::app::StartWhenShown(mainWindow);
     return QApplication::exec();
