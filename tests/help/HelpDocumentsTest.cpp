@@ -25,7 +25,7 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
         {"q1.hlp", "Web Sites", {"501", "CR LF", "chromium-driver", "geckodriver", "chromedriver"}},
         {"q2.hlp", "Cursor Moves", {"800 × 600", "10", "300", "Unchecked: jump", "Checked: path"}},
         {"q3.hlp", "General Settings", {"Chromium Turned Off", "60", "Start", "Stop", "Exit"}},
-        {"Descrip.hlp", "Kestrova", {"MIT", "free software", "repository"}},
+        {"Descrip.hlp", "Kestrova", {"MIT", "free software", "repository", "kestrova.conf", "Pause while I use the computer"}},
     };
     for (const Shipped& shipped : documents) {
         QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + shipped.file);
