@@ -11,20 +11,16 @@ namespace kestrova::app {
 
 Backends CreateBackends()
 {
-    auto windows = std::make_unique<QtWindowServices>();
-    auto driver = std::make_unique<WebDriverBrowser>();
-    auto browser = std::make_unique<BackgroundBrowser>(*driver, *windows);
-    // Ending the program skips every destructor, so the driver and the browser are ended here.
-    windows->setShutdownHook([driven = browser.get()] { driven->terminate(); });
     Backends backends;
-    backends.windows = std::move(windows);
+    backends.windows = std::make_unique<QtWindowServices>();
     backends.clock = std::make_unique<SystemClock>();
+    backends.scheduler = std::make_unique<QtScheduler>(*backends.clock);
     backends.dice = std::make_unique<SystemDice>();
     auto pointer = std::make_unique<X11Pointer>();
     backends.activity = std::make_unique<X11Activity>(*pointer);
     backends.pointer = std::move(pointer);
-    backends.driver = std::move(driver);
-    backends.browser = std::move(browser);
+    backends.driver = std::make_unique<WebDriverBrowser>();
+    backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
     return backends;
 }
 

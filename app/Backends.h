@@ -1,31 +1,34 @@
 #pragma once
 // The parts of the world the engine reaches through platform/, chosen here and nowhere else.
 #include "platform/ActivitySource.h"
-#include "platform/Browser.h"
+#include "platform/AsyncBrowser.h"
 #include "platform/Clock.h"
 #include "platform/Dice.h"
+#include "platform/OwnedBrowser.h"
 #include "platform/Pointer.h"
+#include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtWindowServices.h"
 
 #include <memory>
 
 namespace kestrova::app {
 
-// Declared in the order they are built; the browser leans on the driver and the window services.
+// Declared in the order they are built, and ended in the reverse order: the browser's worker
+// quits and ends the browser before the driver goes.
 struct Backends {
     // Concrete: the program registers its windows with it.
     std::unique_ptr<QtWindowServices> windows;
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<QtScheduler> scheduler;
     std::unique_ptr<Dice> dice;
     std::unique_ptr<Pointer> pointer;
     std::unique_ptr<ActivitySource> activity; // tells the person's input from the pointer's own
-    std::unique_ptr<Browser> driver; // the WebDriver exchanges themselves
-    std::unique_ptr<Browser> browser; // the driver, called from a worker thread while the windows yield
+    std::unique_ptr<OwnedBrowser> driver; // the browser's own calls, made only on the worker
+    std::unique_ptr<AsyncBrowser> browser; // the driver on its worker thread
 };
 
-// The system clock and dice, the X11 pointer and the person's input on that display, the WebDriver browser (off the window thread) and the
-// Qt window services.
-// Ending the program through the window services also ends the browser and its driver.
+// The system clock and dice, the scheduler on Qt's event loop, the X11 pointer and the person's
+// input on that display, the WebDriver browser (off the window thread) and the Qt window services.
 Backends CreateBackends();
 
 } // namespace kestrova::app

@@ -20,7 +20,8 @@ ui::TrayStatus TrayStatus(Engine& engine)
             engine.NextWebTime() - now,
             engine.NextCursorTime() - now,
             engine.PagesShown(),
-            engine.CursorMovesMade()};
+            engine.CursorMovesMade(),
+            QString::fromStdString(engine.Note())};
 }
 
 } // namespace
@@ -28,7 +29,7 @@ ui::TrayStatus TrayStatus(Engine& engine)
 Program::Program()
     : m_backends(CreateBackends()),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
-      m_engine(Platform{*m_backends.clock, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
+      m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
       m_tray(m_windows.main(), [this] { return TrayStatus(m_engine); })
 {
@@ -46,7 +47,9 @@ Program::Program()
             services->messageBox(failure.what(), "Kestrova");
         }
     };
-    QObject::connect(&main, &ui::MainWindow::startRequested, &main, [this, guarded] { guarded([this] { m_engine.Start(); }); });
+    QObject::connect(&main, &ui::MainWindow::startRequested, &main, [this, guarded] {
+        guarded([this] { m_engine.Start({m_windows.main().urlFileName().toStdString()}); });
+    });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
     m_signals = ExitOnSignals([this] { m_engine.Exit(); });

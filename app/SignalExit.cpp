@@ -1,10 +1,7 @@
 #include "SignalExit.h"
 
-#include "platform/process/SignalCleanup.h"
-
 #include <QSocketNotifier>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -15,40 +12,31 @@ namespace kestrova::app {
 
 namespace {
 
-constexpr unsigned kGraceSeconds = 3;
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// A handler can reach nothing but static storage: the pipe that wakes the event loop, and the
-// first signal's number.
+// A handler can reach nothing but static storage: the pipe that wakes the event loop.
 int g_wake[2] = {-1, -1};
-std::atomic<int> g_first{0};
-
-[[noreturn]] void EndNow()
-{
-    KillRegisteredGroups();
-    ::_exit(128 + g_first.load());
-}
 
 void OnSignal(int signal)
 {
-    int expected = 0;
-    if (!g_first.compare_exchange_strong(expected, signal))
-        EndNow(); // the second signal: the user means it
+    // The first signal is the event loop's to act on; one more takes the default way out.
+    for (const int s : kSignals)
+        ::signal(s, SIG_DFL);
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(g_wake[1], &byte, 1);
-    ::alarm(kGraceSeconds);
 }
 
-void OnAlarm(int) { EndNow(); }
-
-void InstallHandler(int signal, void (*handler)(int))
+void InstallHandler(int signal)
 {
     struct sigaction previous {};
     ::sigaction(signal, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN)
         return;
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
+    for (const int s : kSignals)
+        sigaddset(&action.sa_mask, s);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, nullptr);
 }
@@ -57,7 +45,7 @@ void InstallHandler(int signal, void (*handler)(int))
 
 std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit)
 {
-    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("kestrova: cannot watch for signals");
         return nullptr;
     }
@@ -67,12 +55,11 @@ std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit)
         char byte = 0;
         while (::read(g_wake[0], &byte, 1) > 0) {
         }
-        notifier->setEnabled(false); // Exit runs once; a second signal is the handler's alone
+        notifier->setEnabled(false); // Exit runs once
         exit();
     });
-    InstallHandler(SIGALRM, &OnAlarm);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        InstallHandler(signal, &OnSignal);
+    for (const int signal : kSignals)
+        InstallHandler(signal);
     return notifier;
 }
 

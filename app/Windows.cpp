@@ -4,7 +4,7 @@ namespace kestrova::app {
 
 Windows::Windows(QtWindowServices& services, const QString& programFolder)
     : m_services(services),
-      m_help(services, programFolder),
+      m_help(programFolder),
       m_main(m_advancedWeb, m_advancedCursor, m_help, programFolder)
 {
     m_services.setMainWindow(&m_main);

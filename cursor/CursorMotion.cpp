@@ -1,12 +1,10 @@
 #include "CursorMotion.h"
 
 #include "CursorTarget.h"
-#include "SaggingPath.h"
 #include "platform/Failure.h"
 #include "settings/Catalogue.h"
 #include "settings/Checked16.h"
 #include "settings/Conversions.h"
-#include "settings/CursorArea.h"
 
 #include <cctype>
 #include <string>
@@ -14,8 +12,6 @@
 namespace kestrova {
 
 namespace {
-
-constexpr std::int16_t kStepPause = 2;
 
 // Appended in place: GCC 12 at -O3 takes `"(" + std::to_string(...)` for an overlapping copy
 // and warns (-Wrestrict) about a copy that cannot happen.
@@ -43,9 +39,13 @@ std::string PointText(CursorPoint p)
 
 CursorMotion::CursorMotion(EventTiming& timing, Pointer& pointer) : m_timing(timing), m_pointer(pointer) {}
 
-void CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
-                              std::int16_t clicksDuringMove)
+CursorMotion::~CursorMotion() { Cancel(); }
+
+bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
+                              std::int16_t clicksDuringMove, std::function<void()> done)
 {
+    if (m_path)
+        throw Failure("A cursor move is already under way");
     // Everything that can fail is settled before the pointer first moves.
     const CursorArea area = AreaValues(confine, confineText);
 
@@ -69,61 +69,109 @@ void CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
         m_pointer.moveTo({target.x, target.y});
         if (endClicks == 1)
             MouseClick(target.x, target.y);
-        m_timing.Yield();
-        return;
+        return false;
     }
 
-    if (target.x == start.x) {
-        // No slope to follow: a one-step path straight onto the target, clicked like any first step.
-        m_pointer.moveTo({target.x, target.y});
-        MouseClick(target.x, target.y);
-        m_timing.PauseLoop(kStepPause);
-        m_timing.Yield();
-        return;
+    // A target in the start's column has no slope to follow: a one-step path straight onto it,
+    // clicked like any first step.
+    const bool straightDown = target.x == start.x;
+    std::optional<SaggingPath> line;
+    std::int16_t steps = 1;
+    if (!straightDown) {
+        line.emplace(start, target);
+        const auto checked = line->checkedStepCount();
+        if (!checked) {
+            FailMove("the cursor path from " + PointText(start) + " to " + PointText(target)
+                         + " leaves the 16-bit coordinate range",
+                     confine, confineText);
+        }
+        steps = *checked;
     }
 
-    const SaggingPath path(start, target);
-    const auto steps = path.checkedStepCount();
-    if (!steps) {
-        FailMove("the cursor path from " + PointText(start) + " to " + PointText(target)
-                     + " leaves the 16-bit coordinate range",
-                 confine, confineText);
+    m_path.emplace(Path{line, area, steps, 0, 0, m_timing.scheduler().now(), std::move(done)});
+    if (straightDown) {
+        try {
+            m_pointer.moveTo({target.x, target.y});
+            MouseClick(target.x, target.y);
+        } catch (...) {
+            m_path.reset();
+            throw;
+        }
+    } else if (!takeStep()) {
+        m_path.reset();
+        throw Failure("The mouse pointer could not be moved along the path");
     }
+    m_path->next = 1;
+    schedule(1);
+    return true;
+}
 
-    std::int16_t nextClick = 0;
-    for (std::int16_t i = 0; i < *steps; ++i) {
-        CursorPoint p = *path.pointAt(i);
-        // A corrected point is a one-off hop; the next step is back on the line.
-        if (p.x < area.MinX)
-            p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
-        if (p.x > area.MaxX)
-            p.x = Add16(area.HalfWidth, -m_timing.RandomInt(area.HalfWidth));
-        if (p.y < area.MinY) {
-            p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
-            p.y = Add16(area.HalfHeight, m_timing.RandomInt(area.HalfHeight));
-        }
-        if (p.y > area.MaxY) {
-            p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
-            p.y = Add16(area.HalfHeight, -m_timing.RandomInt(area.HalfHeight));
-        }
-        m_pointer.moveTo({p.x, p.y});
-        if (i >= nextClick) {
-            MouseClick(p.x, p.y);
-            nextClick = static_cast<std::int16_t>(i + SaggingPath::kClickStep);
-        }
-        m_timing.PauseLoop(kStepPause);
-    }
+// Step i comes i step times after the first; the end of the move one step time after the last.
+void CursorMotion::schedule(std::int32_t index)
+{
+    const auto offset = std::chrono::duration_cast<std::chrono::milliseconds>(kStepTime * index).count();
+    m_path->task = m_timing.scheduler().at(m_path->start + offset, [this] { step(); });
+}
+
+void CursorMotion::step()
+{
+    Path& path = *m_path;
+    path.task = 0;
     // No final placement on the target and no closing click: the pointer stays on the last step.
-    m_timing.Yield();
+    if (path.next >= path.steps || !takeStep()) {
+        auto done = std::move(path.done);
+        m_path.reset();
+        if (done)
+            done();
+        return;
+    }
+    path.next = static_cast<std::int16_t>(path.next + 1);
+    schedule(path.next);
+}
+
+// False when the pointer failed under the step: the path ends there.
+bool CursorMotion::takeStep() noexcept
+try {
+    Path& path = *m_path;
+    const std::int16_t i = path.next;
+    const CursorArea& area = path.area;
+    CursorPoint p = *path.line->pointAt(i);
+    // A corrected point is a one-off hop; the next step is back on the line.
+    if (p.x < area.MinX)
+        p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
+    if (p.x > area.MaxX)
+        p.x = Add16(area.HalfWidth, -m_timing.RandomInt(area.HalfWidth));
+    if (p.y < area.MinY) {
+        p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
+        p.y = Add16(area.HalfHeight, m_timing.RandomInt(area.HalfHeight));
+    }
+    if (p.y > area.MaxY) {
+        p.x = Add16(area.HalfWidth, m_timing.RandomInt(area.HalfWidth));
+        p.y = Add16(area.HalfHeight, -m_timing.RandomInt(area.HalfHeight));
+    }
+    m_pointer.moveTo({p.x, p.y});
+    if (i >= path.nextClick) {
+        MouseClick(p.x, p.y);
+        path.nextClick = static_cast<std::int16_t>(i + SaggingPath::kClickStep);
+    }
+    return true;
+} catch (const std::exception&) {
+    return false;
+}
+
+void CursorMotion::Cancel()
+{
+    if (!m_path)
+        return;
+    m_timing.scheduler().cancel(m_path->task);
+    m_path.reset();
 }
 
 void CursorMotion::MouseClick(std::int32_t /*x*/, std::int32_t /*y*/)
 {
     // The press and the release land where the pointer already is; the point is the caller's record.
     m_pointer.leftButtonDown();
-    m_timing.Yield();
     m_pointer.leftButtonUp();
-    m_timing.Yield();
 }
 
 } // namespace kestrova

@@ -1,32 +1,66 @@
 #pragma once
 // One cursor move: a random target in the reference area of 800 x 600 pixels (optionally scaled
 // by the confinement percentage), reached by a jump with an optional click or along a sagging
-// path with a click every 20 steps.
+// path with a click every 20 steps. A path's steps are timed: about 505 columns a second.
+#include "SaggingPath.h"
 #include "platform/Pointer.h"
+#include "settings/CursorArea.h"
 #include "timing/EventTiming.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace kestrova {
 
 class CursorMotion {
 public:
-    CursorMotion(EventTiming& timing, Pointer& pointer);
+    // The time from one step of a path to the next, and from the last step to the end of the move.
+    static constexpr std::chrono::microseconds kStepTime{1980};
 
-    // Check values are read as the boxes hold them (only 1 counts as set). Throws Failure naming
-    // txtConfineCursorMoves before the pointer moves when the confinement text cannot be used, and
-    // Failure before the pointer moves when a path point would leave signed 16 bits (naming the box
-    // too when confinement is on).
-    void MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
-                    std::int16_t clicksDuringMove);
+    CursorMotion(EventTiming& timing, Pointer& pointer);
+    ~CursorMotion();
+    CursorMotion(const CursorMotion&) = delete;
+    CursorMotion& operator=(const CursorMotion&) = delete;
+
+    // Check values are read as the boxes hold them (only 1 counts as set). A jump is made before
+    // this returns, and so is a path's first step; the path's other steps come from the scheduler,
+    // each at its time, and `done` runs one step time after the last. Returns whether a path is
+    // under way (`done` is then still to come; after a jump it never runs).
+    // Throws Failure naming txtConfineCursorMoves before the pointer moves when the confinement
+    // text cannot be used, and Failure before the pointer moves when a path point would leave
+    // signed 16 bits (naming the box too when confinement is on).
+    bool MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
+                    std::int16_t clicksDuringMove, std::function<void()> done = {});
+
+    bool Moving() const { return m_path.has_value(); }
+    // Drops the steps of a path still to come; its `done` never runs.
+    void Cancel();
 
     // One press and one release of the left button where the pointer has just been put.
     void MouseClick(std::int32_t x, std::int32_t y);
 
 private:
+    struct Path {
+        std::optional<SaggingPath> line; // empty for the one-step path straight down
+        CursorArea area;
+        std::int16_t steps;
+        std::int16_t next = 0;
+        std::int16_t nextClick = 0;
+        std::int64_t start; // the scheduler's milliseconds at the first step
+        std::function<void()> done;
+        Scheduler::TaskId task = 0;
+    };
+
+    void step();
+    bool takeStep() noexcept;
+    void schedule(std::int32_t index);
+
     EventTiming& m_timing;
     Pointer& m_pointer;
+    std::optional<Path> m_path;
 };
 
 } // namespace kestrova

@@ -5,7 +5,7 @@
 namespace kestrova {
 
 // The settings as the windows hold them right now, reached by control name
-// ("txtTimeIntervalWeb", "chkMouseClick", ...). "UrlFileName" reads the chosen list file.
+// ("txtTimeIntervalWeb", "chkMouseClick", ...).
 class Controls {
 public:
     virtual ~Controls() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// The one failure type of Kestrova, and the signal that the program has ended.
+// The one failure type of Kestrova.
 #include <stdexcept>
 #include <string>
 
@@ -16,9 +16,5 @@ public:
 private:
     std::string m_control;
 };
-
-// Thrown by window services that end the program by unwinding (the test fakes). It is not a
-// std::exception on purpose: no fallback of the engine may catch it and go on.
-struct ProgramEnded {};
 
 } // namespace kestrova

@@ -4,10 +4,10 @@
 
 namespace kestrova {
 
-std::int64_t SystemClock::seconds()
+std::int64_t SystemClock::milliseconds()
 {
     using namespace std::chrono;
-    return duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace kestrova

@@ -3,9 +3,10 @@
 
 namespace kestrova {
 
+// The system's steady clock.
 class SystemClock final : public Clock {
 public:
-    std::int64_t seconds() override;
+    std::int64_t milliseconds() override;
 };
 
 } // namespace kestrova

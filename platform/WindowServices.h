@@ -9,10 +9,9 @@ enum class SecondaryWindow { AdvancedTimingCursor, AdvancedTimingWeb, Help };
 class WindowServices {
 public:
     virtual ~WindowServices() = default;
-    // Processes every pending window event, each handler nested inside, then returns.
-    virtual void yield() = 0;
-    // No further step of any operation runs after this, nested or not.
-    [[noreturn]] virtual void endProgram() = 0;
+    // Hides every window at once and ends the event loop once the handler in progress returns;
+    // the program then unwinds. The caller makes sure that nothing of its own goes on.
+    virtual void endProgram() = 0;
     // Modal; one OK button, no icon. Line ends in `text` are CR LF.
     virtual void messageBox(std::string_view text, std::string_view title) = 0;
     // Closing a window that is not open does nothing.

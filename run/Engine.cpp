@@ -3,9 +3,10 @@
 #include "settings/Catalogue.h"
 #include "settings/Conversions.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace kestrova {
 namespace {
@@ -27,28 +28,49 @@ void BestEffort(Step&& step) noexcept
     }
 }
 
+// A call back into the engine that does nothing once the engine is gone.
+template <typename Call>
+auto WhileAlive(const std::shared_ptr<Engine*>& self, Call call)
+{
+    return [self = std::weak_ptr<Engine*>(self), call = std::move(call)](auto&&... args) {
+        if (const auto engine = self.lock())
+            call(**engine, std::forward<decltype(args)>(args)...);
+    };
+}
+
 } // namespace
 
 Engine::Engine(const Platform& platform)
     : m_platform(platform),
-      m_timing(platform.clock, platform.dice, platform.windows),
+      m_timing(platform.scheduler, platform.dice),
       m_sites(m_timing),
       m_cursor(m_timing, platform.pointer),
-      m_driver(m_sites, m_timing, platform.browser, platform.windows)
+      m_driver(m_sites, platform.browser, platform.windows)
 {
 }
 
-void Engine::Start()
+Engine::~Engine()
 {
+    disarm();
+    m_cursor.Cancel();
+}
+
+void Engine::Start(const RunSettings& settings)
+{
+    if (m_ended || m_surfActive == kSet)
+        return;
     Controls& controls = m_platform.controls;
     WindowServices& windows = m_platform.windows;
 
-    // A run that could never move the pointer or show a page does not begin at all. The checks
-    // may wait through yields (the browser's are made off this thread): no second Start meanwhile.
+    // The first events count from the click, whatever the checks below take.
+    const std::int32_t firstCursor = m_timing.TimeStamp(3).value_or(m_timing.Now());
+    const std::int32_t firstWeb = m_timing.TimeStamp(1).value_or(m_timing.Now());
+
+    // A run that could never move the pointer does not begin at all; the browser's own check
+    // answers later and ends the run should no browser be found.
     controls.setEnabled(control::kStart, false);
     try {
         m_platform.pointer.ensureAvailable();
-        m_platform.browser.ensureAvailable();
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         controls.setEnabled(control::kStart, true);
@@ -61,53 +83,49 @@ void Engine::Start()
     m_heldByUser = false;
     m_pagesShown = 0;
     m_cursorMovesMade = 0;
+    m_note.clear();
     controls.setEnabled(control::kStart, false);
     controls.setEnabled(control::kStop, true);
     m_sites.LoadDefaultUrls();
-    m_nextCursorTime = m_timing.TimeStamp("3");
-    m_nextWebTime = m_timing.TimeStamp("1");
+    m_nextCursorTime = firstCursor;
+    m_nextWebTime = firstWeb;
+    m_cursorNotBefore = 0;
+    m_webNotBefore = 0;
     m_surfActive = kSet;
     m_appActive = kSet;
-    m_timing.Yield();
+    ++m_run;
 
-    std::int32_t endTime = 0;
-    if (!prepareRun(endTime)) {
+    if (!prepareRun(settings)) {
         restoreIdle();
         return;
     }
-    m_endTime = endTime;
+    m_driver.CheckAvailable(WhileAlive(m_self, [run = m_run](Engine& engine, const std::optional<std::string>& failure) {
+        engine.browserChecked(failure, run);
+    }));
     // Ready by the first site change, one to two seconds from now.
-    m_platform.browser.startSoon();
-
-    while (m_surfActive == kSet)
-        pass(endTime);
-
-    windows.restoreMainWindow();
-    controls.setEnabled(control::kStart, true);
-    controls.setEnabled(control::kStop, false);
+    m_driver.StartSoon();
+    arm();
 }
 
-bool Engine::prepareRun(std::int32_t& endTime)
+bool Engine::prepareRun(const RunSettings& settings)
 {
     Controls& controls = m_platform.controls;
     WindowServices& windows = m_platform.windows;
     try {
-        endTime = endOfRun();
+        m_endTime = endOfRun();
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         return false;
     }
 
-    const std::string urlFileName = controls.text(control::kUrlFileName);
     try {
-        const std::int32_t leftOut = m_sites.LoadUrlFile(urlFileName);
+        const std::int32_t leftOut = m_sites.LoadUrlFile(settings.listFile);
         if (leftOut > 0) {
-            windows.messageBox("The list file \"" + urlFileName + "\" has " + std::to_string(leftOut)
-                                   + (leftOut == 1 ? " line" : " lines") + " more than the "
-                                   + std::to_string(SiteList::kCapacity)
-                                   + " that a list can hold; the run uses the first "
-                                   + std::to_string(SiteList::kCapacity) + ".",
-                               kTitle);
+            // Nobody may be there to answer a box: the note goes where it holds nothing up.
+            m_note = "The list file \"" + settings.listFile + "\" has " + std::to_string(leftOut)
+                     + (leftOut == 1 ? " line" : " lines") + " more than the " + std::to_string(SiteList::kCapacity)
+                     + " that a list can hold; the run uses the first " + std::to_string(SiteList::kCapacity) + ".";
+            windows.report(m_note);
         }
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
@@ -131,25 +149,55 @@ std::int32_t Engine::endOfRun()
     std::int32_t total = 0;
     if (__builtin_add_overflow(hourSeconds, minuteSeconds, &total))
         throw UnusableText(hoursBox.name, hoursText, "is too large");
-    try {
-        return m_timing.TimeStamp(std::to_string(total));
-    } catch (const Failure&) {
+    const auto end = m_timing.TimeStamp(total);
+    if (!end)
         throw UnusableText(hoursBox.name, hoursText, "is too large");
-    }
+    return *end;
 }
 
-void Engine::pass(std::int32_t endTime)
+void Engine::browserChecked(const std::optional<std::string>& failure, std::uint64_t run)
 {
-    if (m_timing.TimeStamp("0") > m_nextCursorTime && !heldByUser())
-        cursorMove();
-    if (m_timing.TimeStamp("0") > m_nextWebTime && !heldByUser())
+    if (!failure || run != m_run || m_surfActive != kSet || m_ended)
+        return;
+    // No browser can be driven: the run ends as Stop would end it, and says why.
+    restoreIdle();
+    if (!m_cursor.Moving())
+        finishRun();
+    m_platform.windows.messageBox(*failure, kTitle);
+}
+
+// One pass: a due cursor move, then a due site change, then the end of the run; then the next
+// pass is set for the earliest of the three.
+void Engine::pass()
+{
+    m_pass = 0;
+    // A path under way goes on with the pass when it ends.
+    if (m_surfActive != kSet || m_ended || m_cursor.Moving())
+        return;
+    m_heldByUser = false;
+    if (m_timing.Now() > m_nextCursorTime && m_platform.scheduler.now() >= m_cursorNotBefore && !heldByUser()
+        && cursorMove())
+        return;
+    afterCursorMove();
+}
+
+void Engine::afterCursorMove()
+{
+    if (m_ended)
+        return;
+    // After Stop too: a site change due in the pass that Stop came in is still made.
+    if (m_timing.Now() > m_nextWebTime && !m_siteInFlight && m_platform.scheduler.now() >= m_webNotBefore
+        && !heldByUser())
         siteChange();
-    if (m_appActive == kClear)
-        m_platform.windows.endProgram();
-    m_timing.Yield();
-    if (m_timing.TimeStamp("0") > endTime)
+    if (m_ended)
+        return;
+    if (m_surfActive == kSet && m_timing.Now() > m_endTime)
         restoreIdle();
-    m_timing.PauseLoop(300);
+    if (m_surfActive != kSet) {
+        finishRun();
+        return;
+    }
+    arm();
 }
 
 // Asked only when an event is due, so that a run with nothing due asks nothing of the display.
@@ -157,24 +205,36 @@ bool Engine::heldByUser()
 {
     const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
     m_heldByUser = since && *since < kUserQuiet;
+    if (m_heldByUser)
+        m_heldUntil = m_platform.scheduler.now() + (kUserQuiet - *since).count();
     return m_heldByUser;
 }
 
-void Engine::cursorMove()
+// Whether a path is under way: it goes on with the pass when it ends.
+bool Engine::cursorMove()
 {
     Controls& controls = m_platform.controls;
     const std::int32_t dueBefore = m_nextCursorTime;
     try {
         ScheduleCursorMove(CheckOf(controls, control::kRandomCursorMove),
                            CheckOf(controls, control::kAdvancedTimingCursor));
-        m_cursor.MoveCursor(CheckOf(controls, control::kConfineCursorMoves),
-                            controls.text(SettingOf(Box::ConfineCursorMoves).name), CheckOf(controls, control::kMouseClick),
-                            CheckOf(controls, control::kAdvMouseClicks));
+        const bool path = m_cursor.MoveCursor(
+            CheckOf(controls, control::kConfineCursorMoves), controls.text(SettingOf(Box::ConfineCursorMoves).name),
+            CheckOf(controls, control::kMouseClick), CheckOf(controls, control::kAdvMouseClicks),
+            WhileAlive(m_self, [](Engine& engine) { engine.afterCursorMove(); }));
         ++m_cursorMovesMade;
+        return path;
     } catch (const Failure& failure) {
-        // A box that cannot be used skips this one move; it is tried again at the next pass.
+        if (failure.control().empty()) {
+            // The pointer or the path itself: this move is lost, the next comes at its time.
+            m_platform.windows.report(std::string("A cursor move was skipped: ") + failure.what());
+            return false;
+        }
+        // A box that cannot be used skips this one move; it is tried again soon.
         m_nextCursorTime = dueBefore;
-        skipped(failure);
+        m_cursorNotBefore = m_platform.scheduler.now() + kRetry.count();
+        controls.reportUnusable(failure.control(), failure.what());
+        return false;
     }
 }
 
@@ -184,27 +244,63 @@ void Engine::siteChange()
     try {
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
-        skipped(failure);
+        m_webNotBefore = m_platform.scheduler.now() + kRetry.count();
+        if (failure.control().empty())
+            m_platform.windows.report(std::string("A site change was skipped: ") + failure.what());
+        else
+            controls.reportUnusable(failure.control(), failure.what());
         return;
     }
-    if (const auto shown = m_driver.ShowRandomSite()) {
-        controls.setText(control::kCurrentWebSite, *shown);
-        ++m_pagesShown;
-    }
+    m_siteInFlight = true;
+    m_driver.ShowRandomSite(WhileAlive(
+        m_self, [run = m_run](Engine& engine, BrowserDriver::Outcome outcome, const std::string& address) {
+            engine.siteAnswered(outcome, address, run);
+        }));
 }
 
-void Engine::skipped(const Failure& failure)
+void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run)
 {
-    if (!failure.control().empty()) {
-        m_platform.controls.reportUnusable(failure.control(), failure.what());
+    m_siteInFlight = false;
+    if (outcome == BrowserDriver::Outcome::Ended) {
+        // The driver has shown its message and ended the program: nothing of the run goes on.
+        m_ended = true;
+        m_appActive = kClear;
+        m_surfActive = kClear;
+        disarm();
+        m_cursor.Cancel();
         return;
     }
-    // Not a setting: the pointer itself failed. The run cannot go on without it.
-    m_platform.windows.messageBox(std::string("The run stopped: ") + failure.what(), kTitle);
-    restoreIdle();
+    if (m_ended)
+        return;
+    if (outcome == BrowserDriver::Outcome::Shown) {
+        m_platform.controls.setText(control::kCurrentWebSite, address);
+        if (run == m_run)
+            ++m_pagesShown;
+    }
+    // The next site change can be set now; a path under way sets it when it ends.
+    if (m_surfActive == kSet && !m_cursor.Moving() && m_pass != 0)
+        arm();
 }
 
-// Start enabled, Stop disabled, SurfActive clear: the run's loop ends at its next test.
+void Engine::arm()
+{
+    disarm();
+    if (m_surfActive != kSet || m_ended)
+        return;
+    const std::int64_t hold = m_heldByUser ? m_heldUntil : 0;
+    std::int64_t wake = EventTiming::DueAt(m_endTime);
+    wake = std::min(wake, std::max({EventTiming::DueAt(m_nextCursorTime), m_cursorNotBefore, hold}));
+    if (!m_siteInFlight)
+        wake = std::min(wake, std::max({EventTiming::DueAt(m_nextWebTime), m_webNotBefore, hold}));
+    m_pass = m_platform.scheduler.at(wake, [this] { pass(); });
+}
+
+void Engine::disarm()
+{
+    m_platform.scheduler.cancel(std::exchange(m_pass, 0));
+}
+
+// Start enabled, Stop disabled, SurfActive clear: the run ends once the event in progress has.
 void Engine::restoreIdle()
 {
     m_platform.controls.setEnabled(control::kStart, true);
@@ -212,36 +308,46 @@ void Engine::restoreIdle()
     m_surfActive = kClear;
 }
 
+void Engine::finishRun()
+{
+    disarm();
+    m_heldByUser = false;
+    m_note.clear();
+    m_platform.windows.restoreMainWindow();
+    m_platform.controls.setEnabled(control::kStart, true);
+    m_platform.controls.setEnabled(control::kStop, false);
+}
+
 void Engine::Stop()
 {
+    if (m_ended)
+        return;
     try {
-        m_timing.Yield();
+        const bool running = m_surfActive == kSet;
         restoreIdle();
-        m_timing.Yield();
+        if (running && !m_cursor.Moving())
+            finishRun();
     } catch (const std::exception&) {
-        BestEffort([this] { closeSecondaryWindows(); });
-        BestEffort([this] { m_driver.Quit(); });
-        m_surfActive = kClear;
-        m_platform.windows.endProgram();
+        Exit();
     }
 }
 
 void Engine::Exit()
 {
+    if (m_ended)
+        return;
+    m_ended = true;
+    disarm();
+    m_cursor.Cancel();
+    m_appActive = kClear;
+    m_surfActive = kClear;
     try {
         closeSecondaryWindows();
-        m_appActive = kClear;
-        if (m_browserOpen == kSet) {
-            m_driver.Quit();
-            m_browserOpen = kClear;
-        }
     } catch (const std::exception&) {
         BestEffort([this] { closeSecondaryWindows(); });
-        if (m_browserOpen == kSet)
-            BestEffort([this] { m_driver.Quit(); });
     }
+    m_browserOpen = kClear;
     m_platform.windows.endProgram();
-    std::abort(); // endProgram does not return; this only tells the compiler so
 }
 
 void Engine::closeSecondaryWindows()

@@ -1,6 +1,7 @@
 #pragma once
 // The engine of a browsing run: Start, Stop and Exit, and the state they share for the whole life
-// of the program (run flags, due times, the site list, the browser).
+// of the program (run flags, due times, the site list, the browser). A run lives in the event
+// loop: Start sets the due times and returns, and each event comes from the scheduler at its time.
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
 #include "timing/EventTiming.h"
@@ -9,8 +10,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace kestrova {
+
+// What a run reads once, at its Start, besides the boxes.
+struct RunSettings {
+    std::string listFile; // the chosen list file; empty for the built-in list
+};
 
 class Engine {
 public:
@@ -19,17 +27,24 @@ public:
     // An event that falls due while the person at the computer has touched pointer or keyboard
     // this recently waits until they have left both alone this long.
     static constexpr std::chrono::milliseconds kUserQuiet{3000};
+    // How soon an event whose box cannot be used is tried again.
+    static constexpr std::chrono::milliseconds kRetry{1000};
 
     explicit Engine(const Platform& platform);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
-    // Runs a whole browsing run and returns when it has ended. Called from the click of cmdStart;
-    // every other handler runs nested inside its yields.
-    void Start();
-    // Returns at once; the run's loop notices at its next loop test.
+    // Begins a run and returns: the first site change comes one to two seconds after the call,
+    // the first cursor move three to four, each from the scheduler.
+    void Start(const RunSettings& settings = {});
+    // The run ends after the event in progress: a path under way finishes, and a site change that
+    // falls due in the same pass is still made.
     void Stop();
-    // Never returns: closes the secondary windows, quits the browser if a run was ever started
-    // and ends the program.
-    [[noreturn]] void Exit();
+    // Closes the secondary windows, drops every event still to come and ends the program: after
+    // it, nothing goes to the pointer or the browser. The browser's owner quits it as the
+    // program unwinds.
+    void Exit();
 
     std::int16_t SurfActive() const { return m_surfActive; }
     std::int16_t AppActive() const { return m_appActive; }
@@ -40,12 +55,14 @@ public:
 
     // Where a run stands, for a display of it: the stamp of now, the end of the run (the latest
     // run's, also after it ended), the pages shown and cursor moves made since the latest Start,
-    // and whether a due event waits because the person at the computer is busy with it.
-    std::int32_t CurrentStamp() { return m_timing.TimeStamp("0"); }
+    // whether a due event waits because the person at the computer is busy with it, and a note
+    // about the run that needs no answer (empty when there is none).
+    std::int32_t CurrentStamp() { return m_timing.Now(); }
     std::int32_t EndTime() const { return m_endTime; }
     std::int32_t PagesShown() const { return m_pagesShown; }
     std::int32_t CursorMovesMade() const { return m_cursorMovesMade; }
     bool HeldByUser() const { return m_heldByUser; }
+    const std::string& Note() const { return m_note; }
 
     // While set, due events wait for the person at the computer (kUserQuiet); the end of a run
     // never does. Read at every due event, like every other setting.
@@ -56,14 +73,19 @@ public:
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
 
 private:
-    bool prepareRun(std::int32_t& endTime);
+    bool prepareRun(const RunSettings& settings);
     std::int32_t endOfRun();
-    void pass(std::int32_t endTime);
-    void cursorMove();
+    void pass();
+    void afterCursorMove();
+    bool cursorMove();
     void siteChange();
-    void skipped(const Failure& failure);
+    void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
+    void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
     bool heldByUser();
+    void arm();
+    void disarm();
     void restoreIdle();
+    void finishRun();
     void closeSecondaryWindows();
 
     Platform m_platform;
@@ -82,6 +104,17 @@ private:
     std::int32_t m_cursorMovesMade = 0;
     bool m_pauseWhileUserActive = true;
     bool m_heldByUser = false;
+    bool m_ended = false;
+
+    std::uint64_t m_run = 0; // counts the Starts: an answer of an earlier run counts no page
+    Scheduler::TaskId m_pass = 0; // the next pass, when one is set
+    bool m_siteInFlight = false; // a site change was sent and has not been answered yet
+    std::int64_t m_heldUntil = 0; // while held: when the person will have left the computer alone long enough
+    std::int64_t m_cursorNotBefore = 0; // after an unusable box: when its event is tried again
+    std::int64_t m_webNotBefore = 0;
+    std::string m_note;
+    // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.
+    std::shared_ptr<Engine*> m_self = std::make_shared<Engine*>(this);
 };
 
 } // namespace kestrova

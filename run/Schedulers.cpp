@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "settings/Catalogue.h"
+#include "settings/Conversions.h"
 
 #include <string>
 
@@ -15,10 +16,12 @@ std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
     const BoxSetting& box = advanced != 0 ? AlternativeOf(fixed, timing.RandomInt(4)) : SettingOf(fixed);
     const std::string interval = controls.text(box.name);
     const std::int32_t value = ReadInterval(box, interval, randomize != 0);
-    if (randomize == 0)
-        return timing.TimeStamp(interval, box.name);
     // ReadInterval keeps a randomized bound within 16 bits.
-    return timing.TimeStamp(std::to_string(timing.RandomInt(static_cast<std::int16_t>(value))), box.name);
+    const std::int64_t offset = randomize == 0 ? value : timing.RandomInt(static_cast<std::int16_t>(value));
+    const auto due = timing.TimeStamp(offset);
+    if (!due)
+        throw UnusableText(box.name, interval, "seconds reach too far ahead");
+    return *due;
 }
 
 } // namespace
@@ -26,13 +29,11 @@ std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
 void Engine::ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced)
 {
     m_nextCursorTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor);
-    m_timing.Yield();
 }
 
 void Engine::ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced)
 {
     m_nextWebTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb);
-    m_timing.Yield();
 }
 
 } // namespace kestrova

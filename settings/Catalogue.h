@@ -17,7 +17,6 @@ namespace kestrova {
 
 // The other controls a run reads or writes, by their names in the windows.
 namespace control {
-inline constexpr std::string_view kUrlFileName = "UrlFileName"; // the chosen list file, empty for the built-in list
 inline constexpr std::string_view kCurrentWebSite = "txtCurrentWebSite";
 inline constexpr std::string_view kStart = "cmdStart";
 inline constexpr std::string_view kStop = "cmdStop";

@@ -1,51 +1,114 @@
 #include "BrowserDriver.h"
 
-#include <exception>
+#include "platform/Failure.h"
+
+#include <utility>
 
 namespace kestrova {
 
-BrowserDriver::BrowserDriver(SiteList& sites, EventTiming& timing, Browser& browser, WindowServices& windows)
-    : m_sites(sites), m_timing(timing), m_browser(browser), m_windows(windows)
+BrowserDriver::BrowserDriver(SiteList& sites, AsyncBrowser& browser, WindowServices& windows)
+    : m_sites(sites), m_browser(browser), m_windows(windows)
 {
 }
 
-std::optional<std::string> BrowserDriver::ShowRandomSite()
+void BrowserDriver::CheckAvailable(std::function<void(std::optional<std::string>)> answer)
 {
-    // Only std::exception is caught: the end of the program, should Exit be pressed inside one of
-    // the yields, must unwind through here untouched.
+    auto shared = m_shared;
+    auto why = std::make_shared<std::string>();
+    m_browser.request(
+        [shared, why](Browser& browser) {
+            try {
+                browser.ensureAvailable();
+                shared->unavailable = false;
+            } catch (const std::exception& e) {
+                shared->unavailable = true;
+                *why = e.what();
+                throw;
+            }
+        },
+        [why, answer = std::move(answer)](std::exception_ptr failure) {
+            answer(failure ? std::optional<std::string>(*why) : std::nullopt);
+        });
+}
+
+void BrowserDriver::StartSoon()
+{
+    if (m_shared->startSet.exchange(true))
+        return;
+    auto shared = m_shared;
+    m_browser.request(
+        [shared](Browser& browser) {
+            if (shared->unavailable || browser.created())
+                return;
+            try {
+                browser.create();
+            } catch (...) {
+                shared->startFailure = std::current_exception();
+            }
+        },
+        [](std::exception_ptr) {});
+}
+
+void BrowserDriver::ShowRandomSite(Answer answer)
+{
     std::string address;
     try {
         address = m_sites.PickUrl();
-        if (!m_browser.created())
-            m_browser.create();
-        m_browser.setAddressBar(true);
-        m_browser.setToolBar(true);
-        // Resizable and StatusText: WebDriver has no counterpart, so they are left out.
-        m_browser.setStatusBar(true);
-        m_timing.Yield();
-        m_browser.setVisible(true);
-        m_browser.navigate(address);
-        m_timing.Yield();
-        return address;
-    } catch (const BrowserGone& gone) {
-        m_windows.report(std::string("The browser cannot be used any more: ") + gone.what());
     } catch (const std::exception& e) {
-        // A page, an address or one slow answer: only this change is lost, and nobody is at the
-        // keyboard to be asked about it.
-        m_windows.report("The site change to \"" + address + "\" was skipped: " + e.what());
-        return std::nullopt;
+        m_windows.report(std::string("The site change was skipped: ") + e.what());
+        answer(Outcome::Skipped, address);
+        return;
     }
-    const std::string turnedOff = m_browser.name() + " Turned Off";
+    auto shared = m_shared;
+    m_browser.request(
+        [shared, address](Browser& browser) {
+            if (shared->unavailable)
+                throw Failure("no web browser can be driven");
+            if (shared->name.empty())
+                shared->name = browser.name();
+            // The start that Start set going gives its failure to this first use.
+            if (const auto failure = std::exchange(shared->startFailure, nullptr))
+                std::rethrow_exception(failure);
+            if (!browser.created())
+                browser.create();
+            browser.setAddressBar(true);
+            browser.setToolBar(true);
+            // Resizable and StatusText: a driven browser has no counterpart, so they are left out.
+            browser.setStatusBar(true);
+            browser.setVisible(true);
+            browser.navigate(address);
+        },
+        [this, address, answer = std::move(answer)](std::exception_ptr failure) {
+            if (!failure) {
+                answer(Outcome::Shown, address);
+                return;
+            }
+            try {
+                std::rethrow_exception(failure);
+            } catch (const BrowserGone& gone) {
+                answerGone(gone.what(), answer);
+            } catch (const std::exception& e) {
+                // A page, an address or one slow answer: only this change is lost, and nobody is
+                // at the keyboard to be asked about it.
+                m_windows.report("The site change to \"" + address + "\" was skipped: " + e.what());
+                answer(Outcome::Skipped, address);
+            }
+        });
+}
+
+void BrowserDriver::answerGone(const std::string& why, const Answer& answer)
+{
+    m_windows.report("The browser cannot be used any more: " + why);
+    // The name was asked on the worker before the failing call; the worker is done with it now.
+    const std::string name = m_shared->name.empty() ? std::string("The browser") : m_shared->name;
+    const std::string turnedOff = name + " Turned Off";
     try {
         m_windows.messageBox(turnedOff + "\r\n\r\nRestart Kestrova Program", turnedOff);
     } catch (const std::exception&) {
         // The program ends all the same: the browser cannot be used again.
     }
     m_windows.endProgram();
-    // endProgram never returns; should one ever do so, nothing of this run may go on.
-    std::terminate();
+    answer(Outcome::Ended, {});
 }
-
-void BrowserDriver::Quit() { m_browser.quit(); }
 
 } // namespace kestrova

@@ -1,10 +1,13 @@
 #pragma once
-// Sends the browser to a new address at every site change; a failing browser ends the program.
-#include "platform/Browser.h"
+// Sends the browser to a new address at every site change; a browser that is gone ends the program.
+#include "platform/AsyncBrowser.h"
 #include "platform/WindowServices.h"
-#include "timing/EventTiming.h"
 #include "sites/SiteList.h"
 
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,21 +15,39 @@ namespace kestrova {
 
 class BrowserDriver {
 public:
-    BrowserDriver(SiteList& sites, EventTiming& timing, Browser& browser, WindowServices& windows);
+    enum class Outcome {
+        Shown,   // the browser was sent to the address
+        Skipped, // this change only was lost; standard error says why
+        Ended,   // the browser is gone: the message was shown and the program ends
+    };
+    using Answer = std::function<void(Outcome, const std::string& address)>;
 
-    // Returns the address the browser was sent to. When the browser is gone it shows
-    // "<browser> Turned Off" and ends the program instead of returning; any other failure skips
-    // this change, says why on standard error and returns nothing.
-    std::optional<std::string> ShowRandomSite();
+    BrowserDriver(SiteList& sites, AsyncBrowser& browser, WindowServices& windows);
 
-    // Closes the browser; nothing happens when none was created. Throws Failure when it fails.
-    void Quit();
+    // Asks whether a browser can be driven at all; `answer` gets the failure's text, or nothing.
+    void CheckAvailable(std::function<void(std::optional<std::string> failure)> answer);
+    // Sets the browser's start going, so that the first change finds it ready; its failure is
+    // given to the next change. Nothing happens once the browser has been made.
+    void StartSoon();
+    // Draws an address and sends the browser there, making the browser first if need be; returns
+    // at once, and `answer` comes later. When the browser is gone it shows "<browser> Turned Off"
+    // and ends the program before it answers Ended.
+    void ShowRandomSite(Answer answer);
 
 private:
+    void answerGone(const std::string& why, const Answer& answer);
+
     SiteList& m_sites;
-    EventTiming& m_timing;
-    Browser& m_browser;
+    AsyncBrowser& m_browser;
     WindowServices& m_windows;
+    // Shared with the work in flight, which runs on another thread.
+    struct Shared {
+        std::atomic<bool> unavailable{false};
+        std::atomic<bool> startSet{false};
+        std::string name; // the browser's name, once asked
+        std::exception_ptr startFailure; // written only by the worker, read there too
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };
 
 } // namespace kestrova

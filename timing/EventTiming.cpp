@@ -1,30 +1,28 @@
 #include "EventTiming.h"
 
-#include "platform/Failure.h"
-#include "settings/Conversions.h"
-
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace kestrova {
 
-EventTiming::EventTiming(Clock& clock, Dice& dice, WindowServices& windows)
-    : m_clock(clock), m_dice(dice), m_windows(windows)
+EventTiming::EventTiming(Scheduler& scheduler, Dice& dice) : m_scheduler(scheduler), m_dice(dice) {}
+
+std::optional<std::int32_t> EventTiming::TimeStamp(std::int64_t offset)
 {
+    const std::int64_t now = m_scheduler.now() / 1000;
+    if (offset > std::numeric_limits<std::int32_t>::max() || offset < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    const std::int64_t stamp = now + offset;
+    if (now < std::numeric_limits<std::int32_t>::min() || now > std::numeric_limits<std::int32_t>::max()
+        || stamp > std::numeric_limits<std::int32_t>::max() || stamp < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    return static_cast<std::int32_t>(stamp);
 }
 
-std::int32_t EventTiming::TimeStamp(std::string_view offset, std::string_view control)
+std::int32_t EventTiming::Now()
 {
-    const std::int64_t now = m_clock.seconds();
-    const std::int32_t seconds = TextToLong(offset, control);
-    const std::int64_t stamp = now + seconds;
-    if (now < std::numeric_limits<std::int32_t>::min() || now > std::numeric_limits<std::int32_t>::max()
-        || stamp > std::numeric_limits<std::int32_t>::max()
-        || stamp < std::numeric_limits<std::int32_t>::min()) {
-        throw UnusableText(control, offset, "seconds reach too far ahead");
-    }
-    return static_cast<std::int32_t>(stamp);
+    // The clock counts from the machine's start: it stays within 32 bits of seconds for 68 years.
+    return TimeStamp(0).value_or(std::numeric_limits<std::int32_t>::max());
 }
 
 std::int16_t EventTiming::RandomInt(std::int16_t n)
@@ -35,16 +33,5 @@ std::int16_t EventTiming::RandomInt(std::int16_t n)
     // n * r is exact in double for a 16-bit n and a 24-bit r, so the floor never lands on n + 1.
     return static_cast<std::int16_t>(std::floor(static_cast<double>(n) * r + 1.0));
 }
-
-void EventTiming::PauseLoop(std::int16_t n)
-{
-    if (n >= std::numeric_limits<std::int16_t>::max())
-        throw Failure("A pause of " + std::to_string(n) + " passes is too long");
-    for (std::int16_t i = 0; i <= n; ++i)
-        for (int j = 0; j <= 65; ++j)
-            m_windows.yield();
-}
-
-void EventTiming::Yield() { m_windows.yield(); }
 
 } // namespace kestrova

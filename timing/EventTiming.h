@@ -1,35 +1,35 @@
 #pragma once
-// The program's clock and dice: time stamps, random whole numbers and the pause made of yields.
-// Used by the run controller, the cursor motion and the site list.
-#include "platform/Clock.h"
+// The program's clock and dice: time stamps and random whole numbers, shared by the run controller,
+// the cursor motion and the site list; and the scheduler on whose clock the stamps are counted.
 #include "platform/Dice.h"
-#include "platform/WindowServices.h"
+#include "platform/Scheduler.h"
 
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 namespace kestrova {
 
 class EventTiming {
 public:
-    EventTiming(Clock& clock, Dice& dice, WindowServices& windows);
+    EventTiming(Scheduler& scheduler, Dice& dice);
 
-    // Seconds of the continuous clock plus the offset, read by TextToLong. Throws Failure naming
-    // `control` when the offset is not a whole number of seconds or the sum leaves signed 32 bits.
-    std::int32_t TimeStamp(std::string_view offset, std::string_view control = {});
+    // Whole seconds of the scheduler's clock plus `offset` seconds; empty when the sum leaves
+    // signed 32 bits.
+    std::optional<std::int32_t> TimeStamp(std::int64_t offset);
+    // The stamp of now.
+    std::int32_t Now();
+    // The first moment, in the scheduler's milliseconds, at which the stamp of now is greater
+    // than `stamp`: when an event due at `stamp` is due.
+    static std::int64_t DueAt(std::int32_t stamp) { return (static_cast<std::int64_t>(stamp) + 1) * 1000; }
 
     // 1 to n for n >= 1; 1 for n = 0; n + 1 to 1 for a negative n.
     std::int16_t RandomInt(std::int16_t n);
 
-    // (n + 1) * 66 yields; none for a negative n. Throws Failure for n >= 32767.
-    void PauseLoop(std::int16_t n);
-
-    void Yield();
+    Scheduler& scheduler() { return m_scheduler; }
 
 private:
-    Clock& m_clock;
+    Scheduler& m_scheduler;
     Dice& m_dice;
-    WindowServices& m_windows;
 };
 
 } // namespace kestrova

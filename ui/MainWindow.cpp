@@ -183,7 +183,6 @@ void MainWindow::build()
 
     m_controls = std::make_unique<WindowControls>(
         QList<QWidget*>{this, &m_advancedWeb, &m_advancedCursor},
-        [this] { return m_urlFileName.toStdString(); },
         [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
 }

@@ -33,6 +33,9 @@ QString DoneSoFar(const TrayStatus& s)
 
 QString TrayToolTip(const TrayStatus& s)
 {
+    if (s.state != TrayStatus::State::Idle && !s.note.isEmpty())
+        return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, {}})
+               + QLatin1Char('\n') + s.note;
     switch (s.state) {
     case TrayStatus::State::Idle:
         return QStringLiteral("Kestrova: ready");

@@ -15,12 +15,13 @@ struct TrayStatus {
     std::int64_t nextCursorMoveIn = 0;
     std::int64_t pages = 0;
     std::int64_t cursorMoves = 0;
+    QString note = {}; // a word about the run that needs no answer, on a line of its own
 
     bool operator==(const TrayStatus&) const = default;
 };
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
-// computer" with the time left and the counts on a second line.
+// computer" with the time left and the counts on a second line; a run's note on a line after.
 QString TrayToolTip(const TrayStatus& status);
 
 } // namespace kestrova::ui

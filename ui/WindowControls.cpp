@@ -10,8 +10,7 @@
 
 namespace kestrova::ui {
 
-WindowControls::WindowControls(QList<QWidget*> windows, UrlFileName urlFileName, Report report)
-    : m_urlFileName(std::move(urlFileName)), m_report(std::move(report))
+WindowControls::WindowControls(QList<QWidget*> windows, Report report) : m_report(std::move(report))
 {
     for (QWidget* window : windows)
         m_windows.append(window);
@@ -36,8 +35,6 @@ template QWidget& WindowControls::find<QWidget>(std::string_view) const;
 
 std::string WindowControls::text(std::string_view name)
 {
-    if (name == control::kUrlFileName)
-        return m_urlFileName();
     return find<QLineEdit>(name).text().toStdString();
 }
 

@@ -13,10 +13,9 @@ namespace kestrova::ui {
 
 class WindowControls final : public Controls {
 public:
-    using UrlFileName = std::function<std::string()>;
     using Report = std::function<void(const std::string& box, const std::string& why)>;
 
-    WindowControls(QList<QWidget*> windows, UrlFileName urlFileName, Report report);
+    WindowControls(QList<QWidget*> windows, Report report);
 
     std::string text(std::string_view name) override;
     void setText(std::string_view name, std::string_view text) override;
@@ -30,7 +29,6 @@ public:
 
 private:
     QList<QPointer<QWidget>> m_windows;
-    UrlFileName m_urlFileName;
     Report m_report;
 };
 

@@ -1,8 +1,7 @@
-// Times cursor moves with yields that return at once, so that what is left is the motion's own
-// work: per path step with a pointer that does nothing, and per step on the real X11 pointer.
-// Also counts the heap allocations of a whole path move.
+// Times cursor moves with a scheduler that runs each step at once, so that what is left is the
+// motion's own work: per path step with a pointer that does nothing, and per step on the real X11
+// pointer. Also counts the heap allocations of a whole path move.
 #include "cursor/CursorMotion.h"
-#include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #ifdef KESTROVA_BENCH_X11
 #include "platform/x11/X11Pointer.h"
@@ -10,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -19,17 +19,29 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-class QuietWindows final : public kestrova::WindowServices {
+// Runs every task as soon as the one before has run, whatever its due time.
+class ImmediateScheduler final : public kestrova::Scheduler {
 public:
-    void yield() override {}
-    [[noreturn]] void endProgram() override { throw std::runtime_error("ended"); }
-    void messageBox(std::string_view, std::string_view) override {}
-    void closeWindow(kestrova::SecondaryWindow) override {}
-    void restoreMainWindow() override {}
-    void report(std::string_view line) override
+    std::int64_t now() override { return 0; }
+    TaskId at(std::int64_t, Task task) override
     {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        m_tasks.push_back(std::move(task));
+        return ++m_lastId;
     }
+    void cancel(TaskId) override {}
+    void post(Task task) override { m_tasks.push_back(std::move(task)); }
+    void runAll()
+    {
+        while (!m_tasks.empty()) {
+            Task task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            task();
+        }
+    }
+
+private:
+    std::deque<Task> m_tasks;
+    TaskId m_lastId = 0;
 };
 
 // Stands still at the start of the worked example and counts the steps it is sent.
@@ -59,20 +71,21 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main()
 {
-    kestrova::SystemClock clock;
+    ImmediateScheduler scheduler;
     kestrova::SystemDice dice;
-    QuietWindows windows;
-    kestrova::EventTiming timing(clock, dice, windows);
+    kestrova::EventTiming timing(scheduler, dice);
 
     IdlePointer idle;
     kestrova::CursorMotion motion(timing, idle);
     constexpr int kMoves = 20'000;
     const long before = allocations;
     const auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < kMoves; ++n)
+    for (int n = 0; n < kMoves; ++n) {
         motion.MoveCursor(0, "", 0, 1);
+        scheduler.runAll();
+    }
     const auto spent = std::chrono::steady_clock::now() - start;
-    std::printf("path moves: %d, steps: %ld, %.1f ns per step with 198 yields that return at once, %.2f allocations per move\n", kMoves,
+    std::printf("path moves: %d, steps: %ld, %.1f ns per step, %.2f allocations per move\n", kMoves,
                 idle.moves, Nanoseconds(spent) / static_cast<double>(idle.moves),
                 static_cast<double>(allocations - before) / kMoves);
 

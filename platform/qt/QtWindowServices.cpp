@@ -2,59 +2,21 @@
 
 #include "QtText.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace kestrova {
 
-QtWindowServices::QtWindowServices()
-{
-    m_wake.setSingleShot(true);
-    m_wake.setTimerType(Qt::PreciseTimer);
-}
-
-void QtWindowServices::yield()
-{
-    if (m_pace.coast())
-        return;
-    switch (m_pace.count(YieldPace::Clock::now())) {
-    case YieldPace::Step::Return:
-        return;
-    case YieldPace::Step::Process:
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
-    case YieldPace::Step::Sleep:
-        // Waiting in the event dispatcher itself: a click that comes in meanwhile is handled at once.
-        do {
-            m_wake.start(m_pace.sleepFor());
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        } while (m_pace.ahead(YieldPace::Clock::now()));
-        m_wake.stop();
-        return;
-    }
-}
-
 void QtWindowServices::endProgram()
 {
-    if (m_shutdownHook)
-        m_shutdownHook();
-#if defined(__SANITIZE_ADDRESS__)
-    // _Exit skips the leak check the sanitizer makes at exit: make it here, so that a leak fails
-    // the program's own end as it fails a test's.
-    __lsan_do_leak_check();
-#endif
-    // _Exit skips every destructor and handler still on the stack; the X connection closes with
-    // the process, and all windows disappear with it.
-    std::_Exit(0);
+    // Gone from the screen at once; what the program owns (the browser above all) is ended as it
+    // unwinds, once the event loop has returned.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
 }
 
 void QtWindowServices::messageBox(std::string_view text, std::string_view title)

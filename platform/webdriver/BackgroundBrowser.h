@@ -1,68 +1,51 @@
 #pragma once
-// A browser backend with every exchange carried out on a worker thread of its own, so that the
-// window answers at every moment: while a call is in flight, the calling thread waits through the
-// window services' yield, and a handler that runs there runs as inside any other yield.
+// A browser backend driven on a worker thread of its own, so that the window answers at every
+// moment: each request is carried out there in turn, and its answer comes back to the window's
+// thread through the scheduler. The backend is made, used, quit and ended only on that thread.
+#include "platform/AsyncBrowser.h"
 #include "platform/OwnedBrowser.h"
-#include "platform/Browser.h"
-#include "platform/WindowServices.h"
+#include "platform/Scheduler.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace kestrova {
 
-class BackgroundBrowser final : public Browser {
+class BackgroundBrowser final : public AsyncBrowser {
 public:
-    // How long quit() waits for the browser, a call still in flight included: Exit must end the
-    // program soon even when the browser hangs.
+    // How long the end waits for the browser to quit before it kills it: Exit must leave nothing
+    // behind soon even when the browser hangs.
     static constexpr std::chrono::milliseconds kQuitLimit{2500};
 
-    BackgroundBrowser(OwnedBrowser& inner, WindowServices& windows);
-    // Lets a call in flight finish, drops the calls still waiting and stops the worker.
+    BackgroundBrowser(OwnedBrowser& inner, Scheduler& scheduler);
+    // Drops the requests still waiting, kills the browser under a request in flight, quits it
+    // otherwise (killing it after kQuitLimit), ends everything started for it and stops the worker.
+    // No answer comes afterwards.
     ~BackgroundBrowser() override;
     BackgroundBrowser(const BackgroundBrowser&) = delete;
     BackgroundBrowser& operator=(const BackgroundBrowser&) = delete;
 
-    std::string name() const override;
-    void ensureAvailable() override;
-    bool created() const override { return m_created; }
-    void startSoon() override;
-    void create() override;
-    void setAddressBar(bool shown) override;
-    void setToolBar(bool shown) override;
-    void setStatusBar(bool shown) override;
-    void setVisible(bool visible) override;
-    void navigate(const std::string& address) override;
-    // Throws Failure when the browser has not quit within kQuitLimit; terminate() then ends it.
-    void quit() override;
-
-    // For the end of the program: ends the browser, its driver and its temporary profile at once,
-    // killing them first should a call still be in flight.
-    void terminate() noexcept;
+    void request(Work work, Done done) override;
 
 private:
-    template <typename Work>
-    auto await(Work work, std::optional<std::chrono::milliseconds> limit = std::nullopt) const -> decltype(work());
     void work();
 
     OwnedBrowser& m_inner;
-    WindowServices& m_windows;
-    mutable std::atomic<bool> m_created{false};
-    bool m_abandoned = false;
-    std::shared_future<void> m_start;
+    Scheduler& m_scheduler;
+    // Read and written on the window's thread only: answers check it before they run.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_wake;
-    mutable std::deque<std::function<void()>> m_jobs;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
     bool m_busy = false;
     bool m_stop = false;
+    bool m_ended = false;
     std::thread m_worker; // last: it starts once everything it uses is there
 };
 

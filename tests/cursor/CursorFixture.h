@@ -3,26 +3,19 @@
 #include "fakes/FakeTiming.h"
 #include "fakes/RecordingPointer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kestrova::test {
 
-// A pointer trace with runs of yields folded into one entry: {"move 600,300", "down", "yields 1",
-// "up", "yields 2"}.
+// A pointer trace: {"move 600,300", "down", "up", ...}.
 class Trace {
 public:
     Trace& move(int x, int y) { return add("move " + std::to_string(x) + "," + std::to_string(y)); }
-    Trace& click() { return add("down").yields(1).add("up").yields(1); }
-    Trace& yields(std::int64_t n)
-    {
-        if (n <= 0)
-            return *this;
-        if (!m_entries.empty() && m_entries.back().rfind("yields ", 0) == 0)
-            n += std::stoll(m_entries.back().substr(7)), m_entries.pop_back();
-        return add("yields " + std::to_string(n));
-    }
+    Trace& click() { return add("down").add("up"); }
     Trace& add(std::string entry)
     {
         m_entries.push_back(std::move(entry));
@@ -37,7 +30,7 @@ private:
 struct CursorFixture : FakeTiming {
     CursorFixture() : FakeTiming(7)
     {
-        pointer.yieldCount = [this] { return windows.yields(); };
+        pointer.clock = [this] { return clock.milliseconds(); };
     }
 
     // Scripts the first draws of a move: the quadrant r, then the draws of x and y.
@@ -48,18 +41,25 @@ struct CursorFixture : FakeTiming {
         dice.pushFor(dy, halfHeight);
     }
 
-    std::vector<std::string> trace() const
+    // Makes a whole move, a path's timed steps included; the milliseconds it took are in `took`.
+    void move(std::int16_t confine, std::string_view text, std::int16_t endClicks, std::int16_t clicksDuringMove)
     {
-        Trace t;
-        std::int64_t seen = 0;
-        for (std::size_t k = 0; k < pointer.calls.size(); ++k) {
-            t.yields(pointer.yieldsAtCall[k] - seen);
-            seen = pointer.yieldsAtCall[k];
-            t.add(pointer.calls[k]);
+        const std::int64_t start = clock.milliseconds();
+        bool done = false;
+        const bool path = motion.MoveCursor(confine, text, endClicks, clicksDuringMove, [&] {
+            done = true;
+            took = clock.milliseconds() - start;
+        });
+        EXPECT_EQ(path, clicksDuringMove == 1);
+        if (path) {
+            scheduler.runFor(60'000);
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(motion.Moving());
         }
-        t.yields(windows.yields() - seen);
-        return t.entries();
+        EXPECT_EQ(scheduler.pending(), 0u);
     }
+
+    std::vector<std::string> trace() const { return pointer.calls; }
 
     std::vector<std::string> moves() const
     {
@@ -72,6 +72,7 @@ struct CursorFixture : FakeTiming {
 
     RecordingPointer pointer;
     CursorMotion motion{timing, pointer};
+    std::int64_t took = 0;
 };
 
 } // namespace kestrova::test

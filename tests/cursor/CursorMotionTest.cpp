@@ -17,8 +17,6 @@ using test::Trace;
 
 constexpr std::int16_t kOn = 1;
 constexpr std::int16_t kOff = 0;
-constexpr int kStepYields = 198;
-
 // The path of the straight horizontal worked example: y = y0 + round(0.001 * i * i).
 std::vector<std::string> HorizontalPath(int x0, int y0, int steps, int direction)
 {
@@ -27,9 +25,8 @@ std::vector<std::string> HorizontalPath(int x0, int y0, int steps, int direction
         t.move(x0 + direction * i, y0 + static_cast<int>(std::nearbyint(0.001 * i * i)));
         if (i % 20 == 0)
             t.click();
-        t.yields(kStepYields);
     }
-    return t.yields(1).entries();
+    return t.entries();
 }
 
 TEST(MoveCursor, PathToTheRightSagsBelowTheTargetAndClicksEveryTwentySteps)
@@ -38,14 +35,30 @@ TEST(MoveCursor, PathToTheRightSagsBelowTheTargetAndClicksEveryTwentySteps)
     f.pointer.placeAt({400, 300});
     f.scriptTarget(1, 280, 60); // drawn (680, 360), pulled to (600, 300)
     // The end-click box is set, but a path never clicks at its end.
-    f.motion.MoveCursor(kOff, "not a number", kOn, kOn);
+    f.move(kOff, "not a number", kOn, kOn);
 
     EXPECT_EQ(f.trace(), HorizontalPath(400, 300, 201, +1));
     const auto moves = f.moves();
     EXPECT_EQ(moves[50], "move 450,302");
     EXPECT_EQ(moves[150], "move 550,322");
     EXPECT_EQ(moves.back(), "move 600,340");
-    EXPECT_EQ(f.windows.yields(), 201 * kStepYields + 11 * 2 + 1);
+}
+
+TEST(MoveCursor, PathStepsComeAboutFiveHundredAndFiveColumnsASecondAndTheMoveEndsAStepAfterTheLast)
+{
+    CursorFixture f;
+    f.pointer.placeAt({400, 300});
+    f.scriptTarget(1, 280, 60); // (600, 300): 201 steps
+    const std::int64_t start = f.clock.milliseconds();
+    f.move(kOff, "", kOff, kOn);
+    std::vector<std::int64_t> stepTimes;
+    for (std::size_t k = 0; k < f.pointer.calls.size(); ++k)
+        if (f.pointer.calls[k].rfind("move ", 0) == 0)
+            stepTimes.push_back(f.pointer.timesOfCalls[k] - start);
+    ASSERT_EQ(stepTimes.size(), 201u);
+    for (std::size_t i = 0; i < stepTimes.size(); ++i)
+        ASSERT_EQ(stepTimes[i], static_cast<std::int64_t>(i * 1980 / 1000)) << "step " << i;
+    EXPECT_EQ(f.took, 201 * 1980 / 1000);
 }
 
 TEST(MoveCursor, PathToTheLeftSagsTheSameWay)
@@ -53,7 +66,7 @@ TEST(MoveCursor, PathToTheLeftSagsTheSameWay)
     CursorFixture f;
     f.pointer.placeAt({600, 300});
     f.scriptTarget(1, 80, 60); // drawn (480, 360), pulled to (400, 300)
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
 
     EXPECT_EQ(f.trace(), HorizontalPath(600, 300, 201, -1));
     EXPECT_EQ(f.moves().back(), "move 400,340");
@@ -64,7 +77,7 @@ TEST(MoveCursor, SlopedPathEndsOneColumnShortWhenTheLoopTestRoundsItShorter)
     CursorFixture f;
     f.pointer.placeAt({200, 150});
     f.scriptTarget(26, 100, 126); // drawn (300, 426), pulled to (300, 366)
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
 
     const auto moves = f.moves();
     ASSERT_EQ(moves.size(), 100u);
@@ -79,7 +92,6 @@ TEST(MoveCursor, SlopedPathEndsOneColumnShortWhenTheLoopTestRoundsItShorter)
             clickedAfterMove.push_back(static_cast<std::size_t>(move));
     }
     EXPECT_EQ(clickedAfterMove, (std::vector<std::size_t>{0, 20, 40, 60, 80}));
-    EXPECT_EQ(f.windows.yields(), 100 * kStepYields + 5 * 2 + 1);
 }
 
 TEST(MoveCursor, LoopTestRoundedToSinglePrecisionKeepsALastStepThatDoublePrecisionWouldDrop)
@@ -87,7 +99,7 @@ TEST(MoveCursor, LoopTestRoundedToSinglePrecisionKeepsALastStepThatDoublePrecisi
     CursorFixture f;
     f.pointer.placeAt({400, 300});
     f.scriptTarget(76, 299, 186); // (101, 114)
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
     const auto moves = f.moves();
     ASSERT_EQ(moves.size(), 300u);
     EXPECT_EQ(moves.back().substr(0, 9), "move 101,");
@@ -98,10 +110,10 @@ TEST(MoveCursor, TargetOneColumnToTheRightTakesTwoStepsAndOneClick)
     CursorFixture f;
     f.pointer.placeAt({400, 290});
     f.scriptTarget(1, 81, 60); // (401, 300)
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
 
-    EXPECT_EQ(f.trace(),
-              Trace().move(400, 290).click().yields(kStepYields).move(401, 300).yields(kStepYields + 1).entries());
+    EXPECT_EQ(f.trace(), Trace().move(400, 290).click().move(401, 300).entries());
+    EXPECT_EQ(f.took, 3);
 }
 
 TEST(MoveCursor, TargetInTheStartColumnIsReachedInOneClickedStep)
@@ -112,8 +124,9 @@ TEST(MoveCursor, TargetInTheStartColumnIsReachedInOneClickedStep)
         CursorFixture f;
         f.pointer.placeAt({400, startY});
         f.scriptTarget(1, 80, 60); // (400, 300)
-        f.motion.MoveCursor(kOff, "", kOff, kOn);
-        EXPECT_EQ(f.trace(), Trace().move(400, 300).click().yields(kStepYields + 1).entries());
+        f.move(kOff, "", kOff, kOn);
+        EXPECT_EQ(f.trace(), Trace().move(400, 300).click().entries());
+        EXPECT_EQ(f.took, 1);
     }
 }
 
@@ -129,12 +142,12 @@ TEST(MoveCursor, JumpPutsThePointerOnTheTargetAndClicksOnlyWhenAskedWithOne)
         CursorFixture f;
         f.pointer.placeAt({10, 10});
         f.scriptTarget(1, 280, 60);
-        f.motion.MoveCursor(kOff, "", c.endClicks, c.clicksDuringMove);
+        f.move(kOff, "", c.endClicks, c.clicksDuringMove);
         Trace expected;
         expected.move(600, 300);
         if (c.clicks)
             expected.click();
-        EXPECT_EQ(f.trace(), expected.yields(1).entries());
+        EXPECT_EQ(f.trace(), expected.entries());
     }
 }
 
@@ -144,9 +157,9 @@ TEST(MoveCursor, ConfinedJumpLandsInsideTheScaledBox)
     f.scriptTarget(76, 40, 30, 40, 30); // drawn (0, 0): both pulled in, then x replaced by the box
     f.dice.pushFor(5, 20);
     f.dice.pushFor(7, 15);
-    f.motion.MoveCursor(kOn, "10", kOff, kOff);
+    f.move(kOn, "10", kOff, kOff);
     // Pulled in to (8, 6), both below the box's 10, so drawn again from 11 to 30 and 11 to 25.
-    EXPECT_EQ(f.trace(), Trace().move(15, 17).yields(1).entries());
+    EXPECT_EQ(f.trace(), Trace().move(15, 17).entries());
 }
 
 TEST(MoveCursor, PathPointsOffTheBoxHopOnceAndTheNextStepIsBackOnTheLine)
@@ -174,7 +187,7 @@ TEST(MoveCursor, PathPointsOffTheBoxHopOnceAndTheNextStepIsBackOnTheLine)
         f.scriptTarget(c.target[0], c.target[1], c.target[2]);
         for (const auto& [k, n] : c.hop)
             f.dice.pushFor(k, n);
-        f.motion.MoveCursor(kOff, "", kOff, kOn);
+        f.move(kOff, "", kOff, kOn);
         const auto moves = f.moves();
         ASSERT_GE(moves.size(), 2u);
         EXPECT_EQ(moves[0], c.step0);
@@ -188,7 +201,7 @@ TEST(MoveCursor, PathPastTheBottomOfTheBoxHopsAboveTheCentre)
     CursorFixture f;
     f.pointer.placeAt({100, 470});
     f.scriptTarget(1, 380, 230); // (700, 470): the sag passes 500 at step 175
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
     const auto moves = f.moves();
     ASSERT_EQ(moves.size(), 601u);
     EXPECT_EQ(moves[174], "move 274,500");
@@ -204,7 +217,7 @@ TEST(MoveCursor, UnreadablePointerPositionCountsAsTheOrigin)
     CursorFixture f;
     f.pointer.readable = false;
     f.scriptTarget(1, 280, 60); // (600, 300): the line from (0, 0) has slope 0.5
-    f.motion.MoveCursor(kOff, "", kOff, kOn);
+    f.move(kOff, "", kOff, kOn);
     const auto moves = f.moves();
     ASSERT_GE(moves.size(), 201u);
     EXPECT_EQ(moves[200], "move 200,140");
@@ -224,41 +237,9 @@ TEST(MoveCursor, UnusableConfinementFailsBeforeThePointerMoves)
                 },
                 Failure);
             EXPECT_TRUE(f.pointer.calls.empty());
-            EXPECT_EQ(f.windows.yields(), 0);
+            EXPECT_EQ(f.scheduler.pending(), 0u);
             EXPECT_EQ(f.dice.draws(), 0);
         }
-    }
-}
-
-TEST(MoveCursor, PathBeyondSixteenBitsFailsBeforeThePointerMoves)
-{
-    struct Case {
-        std::int16_t confine;
-        const char* text;
-        ScreenPoint start;
-        std::array<int, 5> target; // r, x draw, y draw, half width, half height
-        const char* control;
-    };
-    const Case cases[] = {
-        // a pointer far out on a very wide desktop: the sag of 19,400 columns leaves 16 bits
-        {kOff, "", {20000, 300}, {1, 280, 60, 400, 300}, ""},
-        // a wide confinement: (0, 0) to (5600, 3400) sags past 32767
-        {kOn, "1000", {0, 0}, {1, 2400, 1000, 4000, 3000}, "txtConfineCursorMoves"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        CursorFixture f;
-        f.pointer.placeAt(c.start);
-        f.scriptTarget(c.target[0], c.target[1], c.target[2], c.target[3], c.target[4]);
-        try {
-            f.motion.MoveCursor(c.confine, c.text, kOff, kOn);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.control(), c.control);
-            EXPECT_NE(std::string(failure.what()).find("16-bit"), std::string::npos) << failure.what();
-        }
-        EXPECT_TRUE(f.pointer.calls.empty());
-        EXPECT_EQ(f.windows.yields(), 0);
     }
 }
 
@@ -268,6 +249,22 @@ TEST(MoveCursor, PointerPositionBeyondSixteenBitsFailsInsteadOfWrapping)
     f.pointer.placeAt({40000, 10});
     EXPECT_THROW(f.motion.MoveCursor(kOff, "", kOff, kOff), Failure);
     EXPECT_TRUE(f.pointer.calls.empty());
+}
+
+TEST(MoveCursor, CancelDropsThePathsStepsAndItsEnd)
+{
+    CursorFixture f;
+    f.pointer.placeAt({400, 300});
+    f.scriptTarget(1, 280, 60);
+    bool done = false;
+    EXPECT_TRUE(f.motion.MoveCursor(kOff, "", kOff, kOn, [&] { done = true; }));
+    f.scheduler.runFor(100);
+    const auto calls = f.pointer.calls.size();
+    f.motion.Cancel();
+    f.scheduler.runFor(1000);
+    EXPECT_EQ(f.pointer.calls.size(), calls);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(f.motion.Moving());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace kestrova::test {
 
-// The person at the computer, scripted on a clock: touch() is their input at the clock's second.
+// The person at the computer, scripted on a clock: touch() is their input at the clock's moment.
 class FakeActivity final : public ActivitySource {
 public:
     explicit FakeActivity(Clock& clock) : m_clock(clock) {}
@@ -23,10 +23,10 @@ public:
         ++asked;
         if (!m_lastInput)
             return std::nullopt;
-        return std::chrono::seconds(m_clock.seconds() - *m_lastInput);
+        return std::chrono::milliseconds(m_clock.milliseconds() - *m_lastInput);
     }
 
-    void touch() { m_lastInput = m_clock.seconds(); }
+    void touch() { m_lastInput = m_clock.milliseconds(); }
 
     int restarts = 0;
     int asked = 0;

@@ -17,7 +17,6 @@ public:
     {
         for (const auto& setting : BoxSettings())
             m_text[std::string(setting.name)] = std::string(setting.startText);
-        m_text[std::string(control::kUrlFileName)] = "";
         m_text[std::string(control::kCurrentWebSite)] = "";
         m_enabled = {{"cmdStart", true}, {"cmdStop", false}};
     }

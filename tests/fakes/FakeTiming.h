@@ -1,8 +1,9 @@
 #pragma once
-// The scripted clock, dice and window services of the engine's unit tests, and the event timing
-// over them, as most fixtures need them together.
+// The scripted clock, scheduler, dice and window services of the engine's unit tests, and the
+// event timing over them, as most fixtures need them together.
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDice.h"
+#include "fakes/FakeScheduler.h"
 #include "fakes/FakeWindowServices.h"
 #include "timing/EventTiming.h"
 
@@ -12,9 +13,10 @@ struct FakeTiming {
     explicit FakeTiming(unsigned seed = 1) : dice(seed) {}
 
     FakeClock clock;
+    FakeScheduler scheduler{clock};
     FakeDice dice;
     FakeWindowServices windows;
-    EventTiming timing{clock, dice, windows};
+    EventTiming timing{scheduler, dice};
 };
 
 } // namespace kestrova::test

@@ -2,6 +2,7 @@
 #include "platform/Browser.h"
 #include "platform/Failure.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,14 @@ public:
     std::string failingCall;
     int startsSoon = 0;
     std::string unavailableReason;
+    // Told every call as it comes, before it can fail.
+    std::function<void(const std::string& call)> onCall;
 
 private:
     void record(const std::string& call)
     {
+        if (onCall)
+            onCall(call);
         if (failFrom >= 0 && static_cast<int>(calls.size()) >= failFrom) {
             calls.push_back(call + " FAILED");
             throw BrowserGone("invalid session id");

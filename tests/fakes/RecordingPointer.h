@@ -11,8 +11,8 @@
 
 namespace kestrova::test {
 
-// Remembers every request as text ("move 400,300", "down", "up"), optionally with the yield
-// count at which it came, so a test can check the exact sequence.
+// Remembers every request as text ("move 400,300", "down", "up"), optionally with the clock's
+// millisecond at which it came, so a test can check the exact sequence and its pace.
 class RecordingPointer final : public Pointer {
 public:
     void ensureAvailable() override
@@ -37,16 +37,16 @@ public:
     std::string unavailableReason;
     bool readable = true;
     int checks = 0;
-    // When set, the yield count at each call is kept in `yieldsAtCall`, one entry per call.
-    std::function<std::int64_t()> yieldCount;
-    std::vector<std::int64_t> yieldsAtCall;
+    // When set, the time of each call is kept in `timesOfCalls`, one entry per call.
+    std::function<std::int64_t()> clock;
+    std::vector<std::int64_t> timesOfCalls;
 
 private:
     void record(std::string call)
     {
         calls.push_back(std::move(call));
-        if (yieldCount)
-            yieldsAtCall.push_back(yieldCount());
+        if (clock)
+            timesOfCalls.push_back(clock());
     }
     ScreenPoint m_at{};
 };

@@ -1,7 +1,6 @@
 // The help window on a real X server.
 #include "HelpPlacement.h"
 #include "HelpViewer.h"
-#include "fakes/FakeWindowServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -59,8 +58,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    test::FakeWindowServices services;
-    HelpViewer viewer{services, m_folder.path()};
+    HelpViewer viewer{m_folder.path()};
 };
 
 TEST_F(HelpViewerTest, FirstOpenLoadsAModelessWindowOfTheDesignedSize)
@@ -79,8 +77,6 @@ TEST_F(HelpViewerTest, FirstOpenLoadsAModelessWindowOfTheDesignedSize)
     EXPECT_TRUE(box->isReadOnly());
     EXPECT_EQ(box->toPlainText(), "Web sites\nSites text\n");
     EXPECT_EQ(box->geometry(), QRect(13, 13, 640, 505));
-    // One placement when it is loaded and one as it is shown, each ending in a yield.
-    EXPECT_EQ(services.yields(), 2);
 }
 
 TEST_F(HelpViewerTest, OpeningAgainReplacesDocumentAndCaptionInTheSameWindow)
@@ -101,12 +97,10 @@ TEST_F(HelpViewerTest, KeepsTheMarginOnEverySideAtEverySizeAndNeverGoesNegative)
     QWidget* const window = viewer.window();
     const QSize sizes[] = {{1000, 800}, {400, 300}, {667, 532}, {27, 27}, {20, 5}, {1, 1}};
     for (const QSize size : sizes) {
-        const std::int64_t yieldsBefore = services.yields();
         window->resize(size);
         Settle();
         ASSERT_EQ(window->size(), size) << "the window system did not take the size";
         const QRect box = viewer.box()->geometry();
-        EXPECT_EQ(services.yields(), yieldsBefore + 1) << "one placement, one yield, per resize";
         EXPECT_GE(box.width(), 0);
         EXPECT_GE(box.height(), 0);
         EXPECT_EQ(box.topLeft(), QPoint(13, 13)) << size.width() << "x" << size.height();
@@ -168,17 +162,6 @@ TEST_F(HelpViewerTest, TheCloseBoxUnloadsTheWindowAndTheNextOpenLoadsItAfresh)
     EXPECT_EQ(helpWindowsShown(), 1);
 }
 
-TEST_F(HelpViewerTest, AHandlerThatClosesTheWindowDuringItsPlacementLeavesNothingDangling)
-{
-    services.at(1, [this] { viewer.close(); });
-    viewer.open("q1.hlp", "WebSites Help");
-    EXPECT_EQ(viewer.window(), nullptr);
-    Settle();
-    EXPECT_EQ(helpWindowsShown(), 0);
-    viewer.open("q1.hlp", "WebSites Help");
-    EXPECT_EQ(helpWindowsShown(), 1);
-}
-
 class LinkCatcher : public QObject {
     Q_OBJECT
 public:
@@ -216,8 +199,7 @@ TEST(HelpViewerDocuments, ShowsEachShippedDocumentUnderItsButtonsCaption)
         {"q3.hlp", "General Settings Help", "General Settings", "help-q3.png"},
         {"Descrip.hlp", "WebSites Help", "Kestrova", "help-descrip.png"},
     };
-    test::FakeWindowServices services;
-    HelpViewer viewer(services, QStringLiteral(KESTROVA_HELP_SOURCE_DIR));
+    HelpViewer viewer(QStringLiteral(KESTROVA_HELP_SOURCE_DIR));
     const QDir artifacts(QStringLiteral(KESTROVA_ARTIFACT_DIR));
     ASSERT_TRUE(artifacts.mkpath("."));
     for (const Document& document : documents) {

@@ -22,8 +22,8 @@ std::optional<std::string> EngineVerdict(const BoxSetting& box, const BoxCase& c
     case Reading::BrowsingMinutes: {
         // With the clock at 0, the most seconds that fit 32 bits also fit once added to now.
         rig.clock.set(0);
-        rig.windows.at(2, [&] { rig.engine.Stop(); });
         rig.engine.Start();
+        rig.engine.Stop();
         if (rig.windows.messages.empty())
             return std::nullopt;
         return rig.windows.messages.front().text;
@@ -54,13 +54,14 @@ std::optional<std::string> EngineVerdict(const BoxSetting& box, const BoxCase& c
     }
     case Reading::Confinement: {
         rig.controls.setCheck(std::string(box.mode), c.modeTicked ? 1 : 0);
-        rig.windows.at(6 * EngineRig::kYieldsPerPass, [&] { rig.engine.Stop(); });
         rig.engine.Start();
+        rig.runTo(6);
+        rig.engine.Stop();
         if (rig.controls.unusable.empty()) {
-            EXPECT_FALSE(rig.pointer.moveSeconds.empty()) << "the move was made";
+            EXPECT_FALSE(rig.pointer.moveTimes.empty()) << "the move was made";
             return std::nullopt;
         }
-        EXPECT_TRUE(rig.pointer.moveSeconds.empty()) << "every move was skipped";
+        EXPECT_TRUE(rig.pointer.moveTimes.empty()) << "every move was skipped";
         const std::string prefix = std::string(box.name) + ": ";
         EXPECT_EQ(rig.controls.unusable.front().rfind(prefix, 0), 0u);
         return rig.controls.unusable.front().substr(prefix.size());

@@ -3,23 +3,25 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeControls.h"
 #include "fakes/FakeDice.h"
+#include "fakes/FakeScheduler.h"
 #include "fakes/FakeWindowServices.h"
+#include "fakes/QueuedBrowser.h"
 #include "fakes/RecordingBrowser.h"
 #include "platform/Pointer.h"
 #include "run/Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace kestrova::test {
 
-// A pointer that notes the second of every move.
+// A pointer that notes the time of every move, in milliseconds after `origin`.
 class ClockedPointer final : public Pointer {
 public:
-    explicit ClockedPointer(FakeClock& clock) : m_clock(clock) {}
+    ClockedPointer(FakeClock& clock, std::int64_t origin) : m_clock(clock), m_origin(origin) {}
     void ensureAvailable() override
     {
         if (!unavailableReason.empty())
@@ -29,57 +31,57 @@ public:
     void moveTo(ScreenPoint p) override
     {
         m_at = p;
-        if (moveSeconds.empty() || moveSeconds.back() != m_clock.seconds())
-            moveSeconds.push_back(m_clock.seconds());
+        moveTimes.push_back(m_clock.milliseconds() - m_origin);
     }
-    void leftButtonDown() override {}
+    void leftButtonDown() override { ++clicks; }
     void leftButtonUp() override {}
+    void placeAt(ScreenPoint p) { m_at = p; }
 
-    std::vector<std::int64_t> moveSeconds;
+    std::vector<std::int64_t> moveTimes;
     std::string unavailableReason;
+    int clicks = 0;
 
 private:
     FakeClock& m_clock;
+    std::int64_t m_origin;
     ScreenPoint m_at{400, 300};
 };
 
-// A whole engine on fakes. The clock moves on one second every `yieldsPerSecond` yields; by
-// default that is one pass of the run loop, so each pass sees the next second.
+// A whole engine on fakes, its clock half a second into a second of the run's stamps when Start
+// is pressed; time is told in seconds after that moment.
 struct EngineRig {
-    static constexpr std::int64_t kStart = 1'000'000;
-    static constexpr std::int64_t kYieldsPerPass = 301 * 66 + 1;
+    static constexpr std::int64_t kStart = 1'000'000'500;
+    static constexpr std::int32_t kStartStamp = kStart / 1000;
+
+    static std::int64_t At(double seconds) { return kStart + std::llround(seconds * 1000); }
 
     FakeClock clock;
+    FakeScheduler scheduler{clock};
     FakeDice dice;
-    ClockedPointer pointer{clock};
+    ClockedPointer pointer{clock, kStart};
     RecordingBrowser browser;
+    QueuedBrowser queued{browser, scheduler};
     FakeWindowServices windows;
     FakeControls controls;
     FakeActivity activity{clock};
-    Engine engine{Platform{clock, dice, pointer, browser, windows, controls, activity}};
+    Engine engine{Platform{scheduler, dice, pointer, queued, windows, controls, activity}};
 
-    std::int64_t yieldsPerSecond = kYieldsPerPass;
-    std::vector<std::int64_t> siteSeconds; // the second of every site change shown
-    std::function<void()> atNextYield;     // runs once, nested in the next yield
+    std::vector<std::int64_t> siteTimes; // milliseconds after kStart of every address the browser is sent to
 
     EngineRig()
     {
         clock.set(kStart);
         controls.setText("txtBrowsingMinutes", "1");
-        windows.onEveryYield = [this](std::int64_t n) {
-            if (n % yieldsPerSecond == 0)
-                clock.advance(1);
-            if (atNextYield) {
-                auto handler = std::move(atNextYield);
-                atNextYield = nullptr;
-                handler();
-            }
-        };
-        controls.onChange["txtCurrentWebSite"] = [this] {
-            if (!controls.text("txtCurrentWebSite").empty() && browser.created())
-                siteSeconds.push_back(clock.seconds());
+        browser.onCall = [this](const std::string& call) {
+            if (call.rfind("navigate ", 0) == 0)
+                siteTimes.push_back(clock.milliseconds() - kStart);
         };
     }
+
+    // Runs the event loop until `seconds` after kStart.
+    void runTo(double seconds) { scheduler.runUntil(At(seconds)); }
+    // Runs `action` at `seconds` after kStart, as a click would come.
+    void at(double seconds, std::function<void()> action) { scheduler.at(At(seconds), std::move(action)); }
 
     int navigations() const
     {

@@ -8,116 +8,104 @@ namespace kestrova {
 namespace {
 
 struct GivingWay : test::EngineFixture {
-    std::vector<std::int64_t> pageSeconds;
-    std::vector<std::int64_t> cursorSeconds;
-    std::int64_t endSecond = 0;
-
     // A one-minute run with a cursor move and a site change due at every second, while the
-    // person touches pointer or keyboard at every second from `from` to `to` after Start.
-    void runWithUserActive(std::int64_t from, std::int64_t to)
+    // person touches pointer or keyboard at 0.2 s into every second from `from` to `to`.
+    void runWithUserActive(int from, int to)
     {
         controls.setText("txtTimeIntervalWeb", "0");
         controls.setText("txtTimeIntervalCursor", "0");
-        windows.onEveryYield = [this, from, to, base = windows.onEveryYield](std::int64_t n) {
-            const std::int64_t before = clock.seconds();
-            base(n);
-            if (clock.seconds() != before && clock.seconds() >= kStart + from && clock.seconds() <= kStart + to)
-                activity.touch();
-            noteEvents();
-        };
+        for (int s = from; s <= to; ++s)
+            at(s + 0.2, [this] { activity.touch(); });
         engine.Start();
-        endSecond = clock.seconds();
+        runTo(70);
     }
 
-    void noteEvents()
+    static bool anyWithin(const std::vector<std::int64_t>& times, double from, double to)
     {
-        if (engine.PagesShown() > static_cast<std::int32_t>(pageSeconds.size()))
-            pageSeconds.push_back(clock.seconds() - kStart);
-        if (engine.CursorMovesMade() > static_cast<std::int32_t>(cursorSeconds.size()))
-            cursorSeconds.push_back(clock.seconds() - kStart);
+        return std::any_of(times.begin(), times.end(), [=](std::int64_t t) { return t >= from * 1000 && t <= to * 1000; });
     }
-
-    static bool anyWithin(const std::vector<std::int64_t>& seconds, std::int64_t from, std::int64_t to)
+    static std::int64_t firstFrom(const std::vector<std::int64_t>& times, double from)
     {
-        return std::any_of(seconds.begin(), seconds.end(), [=](std::int64_t s) { return s >= from && s <= to; });
-    }
-    static std::int64_t firstFrom(const std::vector<std::int64_t>& seconds, std::int64_t from)
-    {
-        const auto it = std::find_if(seconds.begin(), seconds.end(), [=](std::int64_t s) { return s >= from; });
-        return it == seconds.end() ? -1 : *it;
+        const auto it = std::find_if(times.begin(), times.end(), [=](std::int64_t t) { return t >= from * 1000; });
+        return it == times.end() ? -1 : *it;
     }
 };
 
 TEST_F(GivingWay, HoldsDueEventsWhileTheUserIsActiveAndReleasesThemThreeSecondsAfter)
 {
     runWithUserActive(10, 20);
-    EXPECT_TRUE(anyWithin(cursorSeconds, 5, 9));
-    EXPECT_TRUE(anyWithin(pageSeconds, 5, 9));
-    // Last input at second 20: held through 22, both come at 23.
-    EXPECT_FALSE(anyWithin(cursorSeconds, 10, 22));
-    EXPECT_FALSE(anyWithin(pageSeconds, 10, 22));
-    EXPECT_EQ(firstFrom(cursorSeconds, 10), 23);
-    EXPECT_EQ(firstFrom(pageSeconds, 10), 23);
+    EXPECT_TRUE(anyWithin(pointer.moveTimes, 5, 10));
+    EXPECT_TRUE(anyWithin(siteTimes, 5, 10));
+    // Last input at 20.2 s: both held until 23.2 s, and both come then.
+    EXPECT_FALSE(anyWithin(pointer.moveTimes, 10.3, 23.1));
+    EXPECT_FALSE(anyWithin(siteTimes, 10.3, 23.1));
+    EXPECT_EQ(firstFrom(pointer.moveTimes, 10.3), 23200);
+    EXPECT_EQ(firstFrom(siteTimes, 10.3), 23200);
     EXPECT_TRUE(idle());
     EXPECT_FALSE(engine.HeldByUser());
 }
 
 TEST_F(GivingWay, EndsTheRunWhenItWouldHaveEndedWithoutTheUser)
 {
-    runWithUserActive(0, 0);
-    const std::int64_t undisturbed = endSecond;
-    const std::int32_t endTime = engine.EndTime();
-
-    clock.set(kStart);
-    pageSeconds.clear();
-    cursorSeconds.clear();
     runWithUserActive(40, 70); // active until after the end
-    EXPECT_EQ(endSecond, undisturbed);
-    EXPECT_EQ(engine.EndTime(), endTime);
-    EXPECT_FALSE(anyWithin(cursorSeconds, 40, 70));
+    EXPECT_FALSE(anyWithin(pointer.moveTimes, 40.3, 70));
     EXPECT_TRUE(idle());
+    EXPECT_EQ(windows.restored, 1);
+    EXPECT_EQ(engine.EndTime(), kStartStamp + 60);
 }
 
 TEST_F(GivingWay, HoldsNothingWithTheSettingOff)
 {
     engine.SetPauseWhileUserActive(false);
     runWithUserActive(10, 20);
-    for (std::int64_t s = 10; s <= 22; ++s) {
-        EXPECT_TRUE(anyWithin(cursorSeconds, s, s)) << "no cursor move at second " << s;
-        EXPECT_TRUE(anyWithin(pageSeconds, s, s)) << "no page at second " << s;
+    for (int s = 10; s <= 22; ++s) {
+        EXPECT_TRUE(anyWithin(pointer.moveTimes, s, s + 1)) << "no cursor move in second " << s;
+        EXPECT_TRUE(anyWithin(siteTimes, s, s + 1)) << "no page in second " << s;
     }
     EXPECT_EQ(activity.asked, 0);
 }
 
 TEST_F(GivingWay, DoesNotHoldTheRunForTheClickThatStartedIt)
 {
-    activity.touch(); // the click on Start, at Start's own second
+    activity.touch(); // the click on Start
     controls.setText("txtTimeIntervalWeb", "1000");
     controls.setText("txtTimeIntervalCursor", "1000");
     engine.Start();
+    runTo(10);
     EXPECT_EQ(activity.restarts, 1);
-    ASSERT_FALSE(siteSeconds.empty());
-    ASSERT_FALSE(pointer.moveSeconds.empty());
-    EXPECT_EQ(siteSeconds.front(), kStart + 2);
-    EXPECT_EQ(pointer.moveSeconds.front(), kStart + 4);
+    EXPECT_EQ(siteTimes, std::vector<std::int64_t>{1500});
+    EXPECT_EQ(pointer.moveTimes, std::vector<std::int64_t>{3500});
 }
 
 TEST_F(GivingWay, SaysItIsHeldOnlyWhileADueEventWaitsForTheUser)
 {
-    std::vector<std::pair<std::int64_t, bool>> held; // second after Start, held
-    windows.onEveryYield = [this, &held, base = windows.onEveryYield](std::int64_t n) {
-        base(n);
-        const std::int64_t s = clock.seconds() - kStart;
-        if (s == 5)
-            activity.touch();
-        if (held.empty() || held.back().first != s)
-            held.emplace_back(s, engine.HeldByUser());
-    };
     controls.setText("txtTimeIntervalCursor", "0");
+    at(5.2, [this] { activity.touch(); });
+    std::vector<int> heldAt;
+    for (int s = 1; s <= 12; ++s)
+        at(s, [this, s, &heldAt] {
+            if (engine.HeldByUser())
+                heldAt.push_back(s);
+        });
     engine.Start();
-    // Counts as each second begins, so the hold seen at second s was decided in second s - 1.
-    for (const auto& [second, isHeld] : held)
-        EXPECT_EQ(isHeld, second >= 6 && second <= 8) << "at second " << second;
+    runTo(13);
+    // Held from the move due at 5.5 s until 8.2 s, three seconds after the input.
+    EXPECT_EQ(heldAt, (std::vector<int>{6, 7, 8}));
+}
+
+TEST_F(GivingWay, WakesOnlyWhenSomethingIsDue)
+{
+    // Between events nothing runs: one pass at each due time, and one when a held event may go.
+    controls.setText("txtTimeIntervalWeb", "1000");
+    controls.setText("txtTimeIntervalCursor", "1000");
+    at(3.0, [this] { activity.touch(); });
+    engine.Start();
+    const auto before = scheduler.ran;
+    runTo(60);
+    // Answers of the check, the start and the page, the pass at 1.5 s, the held pass at 3.5 s
+    // and its release at 6.0 s, and the test's own touch.
+    EXPECT_EQ(scheduler.ran - before, 7);
+    EXPECT_EQ(pointer.moveTimes, std::vector<std::int64_t>{6000});
 }
 
 } // namespace

@@ -3,206 +3,226 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 namespace kestrova {
 namespace {
 
-struct BrowsingRun : test::EngineFixture {
-    // A one-minute run whose clock stands still but for one jump past the end, in the pause of
-    // the first pass: the second pass finds everything due at once.
-    void jumpPastTheEndDuringTheFirstPause()
-    {
-        yieldsPerSecond = 1'000'000'000;
-        windows.at(3, [this] { clock.advance(61); });
-    }
-};
-using test::EngineFixture;
+using BrowsingRun = test::EngineFixture;
+using Times = std::vector<std::int64_t>;
 
-TEST_F(BrowsingRun, FirstSiteChangeComesOneToTwoAndFirstCursorMoveThreeToFourSecondsAfterStart)
+TEST_F(BrowsingRun, FirstSiteChangeComesOneToTwoAndFirstCursorMoveThreeToFourSecondsAfterEveryStart)
+{
+    // Wherever in its second the click falls, and on a second Start as on the first.
+    struct Case {
+        std::int64_t intoTheSecond; // milliseconds
+        std::int64_t site, cursor;  // milliseconds after the click
+    };
+    for (const Case c : {Case{0, 2000, 4000}, Case{500, 1500, 3500}, Case{999, 1001, 3001}}) {
+        SCOPED_TRACE(c.intoTheSecond);
+        test::EngineRig rig;
+        rig.controls.setText("txtTimeIntervalWeb", "1000");
+        rig.controls.setText("txtTimeIntervalCursor", "1000");
+        for (int start = 0; start < 2; ++start) {
+            const std::int64_t click = (rig.clock.milliseconds() / 1000 + 10) * 1000 + c.intoTheSecond;
+            rig.scheduler.runUntil(click);
+            rig.siteTimes.clear();
+            rig.pointer.moveTimes.clear();
+            rig.engine.Start();
+            rig.scheduler.runUntil(click + 5000);
+            rig.engine.Stop();
+            ASSERT_EQ(rig.siteTimes.size(), 1u);
+            ASSERT_EQ(rig.pointer.moveTimes.size(), 1u);
+            EXPECT_EQ(rig.siteTimes[0] + rig.kStart - click, c.site);
+            EXPECT_EQ(rig.pointer.moveTimes[0] + rig.kStart - click, c.cursor);
+            EXPECT_TRUE(rig.idle());
+        }
+    }
+}
+
+TEST_F(BrowsingRun, ReturnsFromStartAndEndsOnItsOwnWhenTheBrowsingTimeHasPassed)
 {
     controls.setText("txtTimeIntervalWeb", "1000");
     controls.setText("txtTimeIntervalCursor", "1000");
     engine.Start();
-    ASSERT_FALSE(siteSeconds.empty());
-    ASSERT_FALSE(pointer.moveSeconds.empty());
-    EXPECT_EQ(siteSeconds.front(), kStart + 2);
-    EXPECT_EQ(pointer.moveSeconds.front(), kStart + 4);
-    EXPECT_EQ(siteSeconds.size(), 1u);
-    EXPECT_EQ(pointer.moveSeconds.size(), 1u);
+    EXPECT_FALSE(idle());
+    EXPECT_TRUE(controls.enabled("cmdStop"));
+    runTo(60.49);
+    EXPECT_FALSE(idle());
+    EXPECT_EQ(windows.restored, 0);
+    runTo(60.5); // the first moment the stamp of now passes the end
     EXPECT_TRUE(idle());
     EXPECT_EQ(windows.restored, 1);
+    EXPECT_EQ(siteTimes, Times{1500});
+    EXPECT_EQ(pointer.moveTimes, Times{3500});
+    EXPECT_EQ(scheduler.pending(), 0u) << "nothing is left to come";
 }
 
 TEST_F(BrowsingRun, ShowsTheListsFirstAddressAtStartAndEachVisitedOneAfter)
 {
-    std::vector<std::string> shownBeforeAnySiteChange;
-    controls.onChange["txtCurrentWebSite"] = [&] {
-        if (browser.calls.empty())
-            shownBeforeAnySiteChange.push_back(controls.text("txtCurrentWebSite"));
-    };
-    jumpPastTheEndDuringTheFirstPause();
     engine.Start();
-    EXPECT_EQ(shownBeforeAnySiteChange, std::vector<std::string>{engine.Sites().UrlList(0)});
+    EXPECT_EQ(controls.text("txtCurrentWebSite"), engine.Sites().UrlList(0));
+    EXPECT_EQ(navigations(), 0);
+    runTo(1.5);
     ASSERT_EQ(navigations(), 1);
     EXPECT_EQ(browser.calls.back(), "navigate " + controls.text("txtCurrentWebSite"));
+    EXPECT_EQ(engine.PagesShown(), 1);
 }
 
-TEST_F(BrowsingRun, OfZeroSecondsEndsAtTheFirstPassAfterTheSecondChanges)
+TEST_F(BrowsingRun, OfZeroSecondsEndsWhenTheSecondChangesBeforeAnyEvent)
 {
     controls.setText("txtBrowsingMinutes", "0.4");
     engine.Start();
-    EXPECT_TRUE(browser.calls.empty());
-    EXPECT_TRUE(pointer.moveSeconds.empty());
+    runTo(0.49);
+    EXPECT_FALSE(idle());
+    runTo(0.5);
     EXPECT_TRUE(idle());
-    EXPECT_EQ(clock.seconds(), kStart + 2);
+    runTo(10);
+    EXPECT_EQ(navigations(), 0);
+    EXPECT_TRUE(pointer.moveTimes.empty());
 }
 
-TEST_F(BrowsingRun, EndingInAPassWithADueSiteChangeStillMakesIt)
+TEST_F(BrowsingRun, ASiteChangeDueAsTheRunEndsIsStillMade)
 {
-    // The site change falls due in the same pass in which the run ends. It is made, and the
-    // buttons flip only after it.
-    jumpPastTheEndDuringTheFirstPause();
-    std::optional<bool> runningAtSiteChange;
-    windows.onEveryYield = [&, base = windows.onEveryYield](std::int64_t n) {
-        base(n);
-        if (!runningAtSiteChange && navigations() > 0)
-            runningAtSiteChange = controls.enabled("cmdStop"); // the yield that ends the site change
-    };
+    // The first change at 1.5 s sets the next 58 + 1 s on: 60.5 s, the moment the run ends.
+    controls.setText("txtTimeIntervalWeb", "58");
+    controls.setText("txtTimeIntervalCursor", "1000");
     engine.Start();
+    runTo(60.499);
     EXPECT_EQ(navigations(), 1);
-    EXPECT_EQ(runningAtSiteChange, std::optional<bool>(true));
+    EXPECT_FALSE(idle());
+    runTo(60.5);
+    EXPECT_EQ(navigations(), 2);
     EXPECT_TRUE(idle());
     EXPECT_EQ(windows.restored, 1);
 }
 
-TEST_F(BrowsingRun, StopInTheMiddleOfAPassLetsThePassFinishThenEnds)
+struct DuringAPath : test::EngineFixture {
+    DuringAPath()
+    {
+        controls.setText("txtBrowsingHours", "5");
+        controls.setText("txtTimeIntervalWeb", "1"); // changes at 1.5 s, then 3.5 s with the cursor move
+        controls.setCheck("chkAdvMouseClicks", 1);   // the move is a path
+        dice.pushFor(1, 41);                         // the address at 1.5 s
+        dice.pushFor(1, 100);                        // the target at 3.5 s: (600, 300), 201 steps
+        dice.pushFor(280, 400);
+        dice.pushFor(60, 300);
+    }
+    static constexpr std::int64_t kPathEnd = 3500 + 396; // the last of 201 steps, 1.98 ms apart
+};
+
+TEST_F(DuringAPath, StopLetsThePathAndTheSiteChangeDueWithItFinishThenEndsTheRun)
 {
-    controls.setText("txtBrowsingHours", "5");
-    controls.setText("txtTimeIntervalWeb", "1"); // site change and cursor move both due at start + 4
-    bool stopped = false;
-    std::int64_t yieldsAtStop = 0;
-    int navigationsAtStop = 0;
-    controls.onChange["txtCurrentWebSite"] = [] {};
-    pointer.moveSeconds.clear();
-    windows.onEveryYield = [&, base = windows.onEveryYield](std::int64_t n) {
-        base(n);
-        if (!stopped && !pointer.moveSeconds.empty()) {
-            stopped = true; // the yield that ends the cursor move
-            navigationsAtStop = navigations();
-            engine.Stop();
-            yieldsAtStop = windows.yields();
-        }
-    };
     engine.Start();
-    EXPECT_EQ(pointer.moveSeconds, std::vector<std::int64_t>{kStart + 4});
-    EXPECT_EQ(navigations(), navigationsAtStop + 1) << "the site change due in the same pass is made";
-    EXPECT_GE(windows.yields() - yieldsAtStop, 301 * 66) << "the pause runs";
-    EXPECT_LT(windows.yields() - yieldsAtStop, 2 * 301 * 66) << "and no further pass";
+    at(3.6, [&] {
+        engine.Stop();
+        EXPECT_TRUE(controls.enabled("cmdStart")) << "the buttons flip at once";
+        EXPECT_FALSE(controls.enabled("cmdStop"));
+    });
+    runTo(3.6);
+    EXPECT_EQ(navigations(), 1) << "the site change due at 3.5 s waits for the path";
+    runTo(30);
+    ASSERT_EQ(pointer.moveTimes.size(), 201u) << "the path runs to its end";
+    EXPECT_EQ(pointer.moveTimes.back(), kPathEnd);
+    EXPECT_EQ(pointer.clicks, 11);
+    EXPECT_EQ(navigations(), 2) << "the site change due in the same pass is made";
+    EXPECT_EQ(siteTimes.back(), kPathEnd + 1);
     EXPECT_TRUE(idle());
     EXPECT_EQ(windows.restored, 1);
     EXPECT_EQ(engine.BrowserOpen(), -1);
     EXPECT_EQ(std::count(browser.calls.begin(), browser.calls.end(), "quit"), 0) << "the browser stays open";
+    EXPECT_EQ(scheduler.pending(), 0u);
 }
 
-TEST_F(BrowsingRun, ExitDuringARunEndsEverythingAtOnceAndQuitsTheBrowser)
+TEST_F(DuringAPath, StartAgainWhileTheStoppedRunsPathFinishesBeginsANewRunOnTime)
 {
-    controls.setText("txtTimeIntervalWeb", "1");
-    windows.at(5 * kYieldsPerPass + 100, [&] { engine.Exit(); });
-    EXPECT_THROW(engine.Start(), ProgramEnded);
-    const auto yieldsAtEnd = windows.yields();
+    engine.Start();
+    at(3.6, [&] { engine.Stop(); });
+    at(3.7, [&] { engine.Start(); });
+    runTo(3.7);
+    controls.setText("txtTimeIntervalWeb", "1000");
+    controls.setText("txtTimeIntervalCursor", "1000");
+    controls.setCheck("chkAdvMouseClicks", 0);
+    siteTimes.clear();
+    runTo(30);
+    // 3.7 s lies 0.2 s into a second of the stamps: the new run's first events come 1.8 and 3.8 s after it.
+    ASSERT_EQ(pointer.moveTimes.size(), 202u);
+    EXPECT_EQ(pointer.moveTimes.back(), 3700 + 3800) << "the new run's first cursor move";
+    EXPECT_EQ(siteTimes, Times{3700 + 1800}) << "the new run's due times replaced the old pass's";
+    EXPECT_FALSE(idle());
+}
+
+TEST_F(DuringAPath, ExitEndsTheProgramAtOnceAndNothingReachesThePointerOrTheBrowserAfter)
+{
+    queued.latency = 2500; // the site change of 1.5 s is still in flight at the click
+    engine.Start();
+    std::size_t movesAtExit = 0, browserCallsAtExit = 0;
+    at(3.6, [&] {
+        movesAtExit = pointer.moveTimes.size();
+        browserCallsAtExit = browser.calls.size();
+        engine.Exit();
+    });
+    runTo(70);
     EXPECT_EQ(windows.ended, 1);
     EXPECT_EQ(windows.closed, (std::vector<SecondaryWindow>{SecondaryWindow::AdvancedTimingCursor,
                                                              SecondaryWindow::AdvancedTimingWeb,
                                                              SecondaryWindow::Help}));
-    EXPECT_EQ(browser.calls.back(), "quit");
+    EXPECT_GT(movesAtExit, 1u);
+    EXPECT_LT(movesAtExit, 201u);
+    EXPECT_EQ(pointer.moveTimes.size(), movesAtExit);
+    EXPECT_EQ(browser.calls.size(), browserCallsAtExit);
+    EXPECT_EQ(std::count(browser.calls.begin(), browser.calls.end(), "quit"), 0) << "the browser's owner quits it";
     EXPECT_EQ(engine.AppActive(), 0);
-    EXPECT_EQ(engine.BrowserOpen(), 0);
-    EXPECT_EQ(windows.restored, 0) << "none of Start's steps after the loop ran";
-    EXPECT_EQ(windows.yields(), yieldsAtEnd);
-}
-
-TEST_F(BrowsingRun, ExitBeforeAnySiteChangeAsksNoBrowserToQuitThatDoesNotExist)
-{
-    windows.at(1, [&] { engine.Exit(); }); // the yield right after the first due times are set
-    EXPECT_THROW(engine.Start(), ProgramEnded);
-    EXPECT_EQ(browser.calls, std::vector<std::string>{"quit"}) << "asked, and a browser never made does nothing";
-    EXPECT_FALSE(browser.created());
-    EXPECT_EQ(engine.BrowserOpen(), 0);
+    EXPECT_EQ(engine.PagesShown(), 0) << "the answer that came after Exit counts nothing";
+    EXPECT_EQ(windows.restored, 0) << "none of a run's end steps ran";
+    EXPECT_EQ(scheduler.pending(), 0u);
 }
 
 TEST_F(BrowsingRun, ExitWithNoRunEverStartedLeavesTheBrowserAlone)
 {
-    EXPECT_THROW(engine.Exit(), ProgramEnded);
-    EXPECT_EQ(windows.closed.size(), 3u);
-    EXPECT_TRUE(browser.calls.empty());
-}
-
-TEST_F(BrowsingRun, ExitFallsBackAndStillEndsWhenTheBrowserCannotQuit)
-{
-    controls.setText("txtTimeIntervalWeb", "1");
-    windows.at(4 * kYieldsPerPass, [&] {
-        browser.failFrom = static_cast<int>(browser.calls.size()); // the user closed the browser
-        engine.Exit();
-    });
-    EXPECT_THROW(engine.Start(), ProgramEnded);
+    engine.Exit();
     EXPECT_EQ(windows.ended, 1);
-    EXPECT_EQ(windows.closed.size(), 6u) << "the fallback closes the windows again";
-    EXPECT_EQ(std::count(browser.calls.begin(), browser.calls.end(), "quit FAILED"), 2);
-}
-
-TEST_F(BrowsingRun, StartInTheFinishingStateRunsANewRunNestedInTheOldOne)
-{
-    controls.setText("txtBrowsingMinutes", "0.4");
-    bool nested = false;
-    windows.onEveryYield = [&, base = windows.onEveryYield](std::int64_t n) {
-        base(n);
-        if (!nested && engine.SurfActive() == 0 && controls.enabled("cmdStart") && windows.restored == 0) {
-            nested = true;
-            engine.Start();
-            EXPECT_EQ(windows.restored, 1);
-        }
-    };
-    engine.Start();
-    EXPECT_TRUE(nested);
-    EXPECT_EQ(windows.restored, 2) << "the old loop restores the window once more";
-    EXPECT_TRUE(idle());
+    EXPECT_EQ(windows.closed.size(), 3u);
+    EXPECT_EQ(queued.requests, 0);
+    engine.Exit();
+    EXPECT_EQ(windows.ended, 1) << "a second Exit, from a signal, changes nothing";
 }
 
 TEST_F(BrowsingRun, KeepsItsBrowsingTimeWhereTheWallClockWouldJump)
 {
     // The due times follow a clock that never jumps: a four-hour run started at 22:00 on the last
-    // day of a month lasts four hours, across midnight and the turn of the month alike, and a
-    // change of the wall clock moves nothing.
+    // day of a month lasts four hours, across midnight and the turn of the month alike.
     controls.setText("txtBrowsingHours", "4");
     controls.setText("txtBrowsingMinutes", "1");
     controls.setText("txtTimeIntervalWeb", "600");
     controls.setText("txtTimeIntervalCursor", "600");
-    clock.set(2'147'000'000 - 5 * 3600); // near the top of the stamp's range
-    const auto start = clock.seconds();
-    yieldsPerSecond = kYieldsPerPass / 60; // a minute per pass keeps the test quick
+    const std::int64_t start = (2'147'000'000LL - 5 * 3600) * 1000; // near the top of the stamp's range
+    clock.set(start);
     engine.Start();
-    EXPECT_GE(clock.seconds() - start, 4 * 3600 + 60);
-    EXPECT_LE(clock.seconds() - start, 4 * 3600 + 60 + 120);
-    ASSERT_GE(siteSeconds.size(), 20u);
-    for (std::size_t i = 1; i < siteSeconds.size(); ++i) {
-        EXPECT_GE(siteSeconds[i] - siteSeconds[i - 1], 600);
-        EXPECT_LE(siteSeconds[i] - siteSeconds[i - 1], 600 + 2 * 60) << "each at the first pass it is due";
-    }
+    scheduler.runUntil(start + 4 * 3600 * 1000 + 60'000);
+    EXPECT_FALSE(idle());
+    scheduler.runUntil(start + 4 * 3600 * 1000 + 61'000);
     EXPECT_TRUE(idle());
+    ASSERT_GE(siteTimes.size(), 20u);
+    for (std::size_t i = 1; i < siteTimes.size(); ++i) {
+        EXPECT_GE(siteTimes[i] - siteTimes[i - 1], 600'000);
+        EXPECT_LE(siteTimes[i] - siteTimes[i - 1], 602'000);
+    }
 }
 
 TEST_F(BrowsingRun, ABadIntervalSkipsOnlyItsOwnEventsUntilItIsMended)
 {
     controls.setText("txtTimeIntervalWeb", "abc");
     controls.setText("txtTimeIntervalCursor", "1");
-    windows.at(20 * kYieldsPerPass, [&] { controls.setText("txtTimeIntervalWeb", "1"); });
+    at(20.2, [&] { controls.setText("txtTimeIntervalWeb", "1"); });
     engine.Start();
+    runTo(61);
     ASSERT_FALSE(controls.unusable.empty());
     EXPECT_EQ(controls.unusable.front(), "txtTimeIntervalWeb: Time Interval between Website Change: \"abc\" is not a number");
-    EXPECT_GE(pointer.moveSeconds.size(), 25u) << "cursor moves go on, one every two seconds";
-    ASSERT_FALSE(siteSeconds.empty());
-    EXPECT_EQ(siteSeconds.front(), kStart + 20) << "the first pass after the box is mended";
+    EXPECT_GE(pointer.moveTimes.size(), 25u) << "cursor moves go on, one every two seconds";
+    ASSERT_FALSE(siteTimes.empty());
+    EXPECT_GT(siteTimes.front(), 20200);
+    EXPECT_LE(siteTimes.front(), 21200) << "tried again within a second of the mend";
+    EXPECT_TRUE(windows.messages.empty());
     EXPECT_TRUE(idle());
 }
 
@@ -211,12 +231,45 @@ TEST_F(BrowsingRun, ABadConfinementSkipsTheMoveAndKeepsItsDueTime)
     controls.setCheck("ChkConfineCursorMoves", 1);
     controls.setText("txtConfineCursorMoves", "wide");
     controls.setText("txtTimeIntervalCursor", "30");
-    windows.at(10 * kYieldsPerPass, [&] { controls.setText("txtConfineCursorMoves", "100"); });
+    at(10.2, [&] { controls.setText("txtConfineCursorMoves", "100"); });
     engine.Start();
+    runTo(20);
     ASSERT_FALSE(controls.unusable.empty());
     EXPECT_EQ(controls.unusable.front().rfind("txtConfineCursorMoves: ", 0), 0u);
-    ASSERT_FALSE(pointer.moveSeconds.empty());
-    EXPECT_EQ(pointer.moveSeconds.front(), kStart + 10) << "tried again at every pass, not 30 seconds later";
+    ASSERT_FALSE(pointer.moveTimes.empty());
+    EXPECT_GT(pointer.moveTimes.front(), 10200) << "tried again soon, not 30 seconds later";
+    EXPECT_LE(pointer.moveTimes.front(), 11200);
+}
+
+TEST_F(BrowsingRun, ACursorMoveThatCannotBeMadeIsSkippedWithALineAndTheRunGoesOn)
+{
+    // A pointer far out on a very wide desktop: its position leaves 16 bits.
+    pointer.placeAt({40000, 10});
+    controls.setText("txtTimeIntervalCursor", "10");
+    controls.setText("txtTimeIntervalWeb", "5");
+    engine.Start();
+    runTo(30);
+    EXPECT_TRUE(pointer.moveTimes.empty());
+    EXPECT_TRUE(windows.messages.empty());
+    EXPECT_TRUE(controls.unusable.empty());
+    ASSERT_GE(windows.reports.size(), 2u);
+    EXPECT_EQ(windows.reports[0].rfind("A cursor move was skipped: The mouse pointer stands at (40000, 10)", 0), 0u)
+        << windows.reports[0];
+    EXPECT_EQ(std::count(windows.reports.begin(), windows.reports.end(), windows.reports[0]), 3)
+        << "at 3.5, 14.5 and 25.5 s: each at its own time";
+    EXPECT_GE(navigations(), 4);
+    EXPECT_FALSE(idle());
+}
+
+TEST_F(BrowsingRun, ASlowBrowserGetsOneSiteChangeAtATime)
+{
+    queued.latency = 2500;
+    controls.setText("txtTimeIntervalWeb", "0"); // due every second
+    engine.Start();
+    runTo(20);
+    // Check and start answered at 2.5 s; changes sent at 1.5, 4.0, 6.5, ... each when the one before is answered.
+    EXPECT_EQ(siteTimes, (Times{1500, 4000, 6500, 9000, 11500, 14000, 16500, 19000}));
+    EXPECT_EQ(engine.PagesShown(), 7);
 }
 
 struct StartRefusal {
@@ -243,26 +296,37 @@ TEST_F(BrowsingRun, DoesNotBeginWithABrowsingTimeThatCannotBeRead)
         EXPECT_EQ(windows.messages[0].text, c.message);
         EXPECT_EQ(windows.messages[0].title, "Kestrova");
         EXPECT_TRUE(idle());
-        EXPECT_TRUE(browser.calls.empty());
+        EXPECT_EQ(queued.requests, 0);
         EXPECT_EQ(controls.text("txtCurrentWebSite"), "");
+        EXPECT_EQ(scheduler.pending(), 0u);
     }
 }
 
-TEST_F(BrowsingRun, DoesNotBeginWithoutAPointerOrABrowser)
+TEST_F(BrowsingRun, DoesNotBeginWithoutAPointerAndEndsWhenNoBrowserCanBeDriven)
 {
     const std::string noPointer = "The mouse pointer cannot be moved on this display: no X display";
-    const std::string noBrowser = "No web browser with a WebDriver server was found";
     pointer.unavailableReason = noPointer;
     engine.Start();
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].text, noPointer);
+    EXPECT_EQ(engine.BrowserOpen(), 0) << "nothing changed";
+    EXPECT_EQ(queued.requests, 0);
+    EXPECT_TRUE(idle());
+
+    // The browser's check answers after Start has returned, before the first event is due.
+    const std::string noBrowser = "No web browser with a WebDriver server was found";
     pointer.unavailableReason.clear();
     browser.unavailableReason = noBrowser;
+    queued.latency = 200;
     engine.Start();
+    EXPECT_FALSE(idle());
+    runTo(10);
     ASSERT_EQ(windows.messages.size(), 2u);
-    EXPECT_EQ(windows.messages[0].text, noPointer);
     EXPECT_EQ(windows.messages[1].text, noBrowser);
-    EXPECT_EQ(engine.BrowserOpen(), 0) << "nothing changed";
-    EXPECT_EQ(windows.yields(), 0);
     EXPECT_TRUE(idle());
+    EXPECT_EQ(navigations(), 0);
+    EXPECT_FALSE(browser.created());
+    EXPECT_TRUE(pointer.moveTimes.empty());
 }
 
 TEST_F(BrowsingRun, DoesNotBeginWithAListFileThatCannotBeReadOrIsEmpty)
@@ -270,31 +334,29 @@ TEST_F(BrowsingRun, DoesNotBeginWithAListFileThatCannotBeReadOrIsEmpty)
     const auto empty = std::filesystem::temp_directory_path() / "kestrova-run-test-empty-list.txt";
     std::ofstream(empty, std::ios::binary).flush();
     for (const std::string& path : {std::string("no-such-folder/list.txt"), empty.string()}) {
-        controls.setText("UrlFileName", path);
         windows.messages.clear();
-        engine.Start();
+        engine.Start({path});
         ASSERT_EQ(windows.messages.size(), 1u);
         EXPECT_NE(windows.messages[0].text.find(path), std::string::npos) << windows.messages[0].text;
         EXPECT_TRUE(idle());
-        EXPECT_TRUE(browser.calls.empty());
+        EXPECT_EQ(queued.requests, 0);
     }
     std::filesystem::remove(empty);
 }
 
-TEST_F(BrowsingRun, SetsTheBrowsersStartGoingOnlyOnceStartsChecksHavePassed)
+TEST_F(BrowsingRun, SetsTheBrowsersStartGoingAtStartAndReusesItAfterwards)
 {
-    controls.setText("UrlFileName", "no-such-folder/list.txt");
-    engine.Start();
-    EXPECT_EQ(browser.startsSoon, 0);
-
-    controls.setText("UrlFileName", "");
     controls.setText("txtBrowsingMinutes", "0.4"); // ends before its first site change
     engine.Start();
-    EXPECT_EQ(browser.startsSoon, 1);
-    EXPECT_TRUE(browser.calls.empty());
+    scheduler.runDue();
+    EXPECT_EQ(browser.calls, std::vector<std::string>{"create"});
+    runTo(10);
+    engine.Start();
+    runTo(20);
+    EXPECT_EQ(browser.calls, std::vector<std::string>{"create"}) << "one browser for the program";
 }
 
-TEST_F(BrowsingRun, SaysHowManyLinesOfALongListFileWereLeftOutAndGoesOn)
+TEST_F(BrowsingRun, NotesLinesOfALongListFileLeftOutWithoutHoldingTheRun)
 {
     const auto path = std::filesystem::temp_directory_path() / "kestrova-run-test-long-list.txt";
     {
@@ -302,14 +364,33 @@ TEST_F(BrowsingRun, SaysHowManyLinesOfALongListFileWereLeftOutAndGoesOn)
         for (int i = 0; i < 510; ++i)
             out << "http://127.0.0.1/" << i << "\r\n";
     }
-    controls.setText("UrlFileName", path.string());
-    controls.setText("txtBrowsingMinutes", "0.4");
-    engine.Start();
+    engine.Start({path.string()});
     std::filesystem::remove(path);
-    ASSERT_EQ(windows.messages.size(), 1u);
-    EXPECT_NE(windows.messages[0].text.find("9 lines"), std::string::npos) << windows.messages[0].text;
+    EXPECT_TRUE(windows.messages.empty()) << "nobody may be there to answer a box";
+    ASSERT_EQ(windows.reports.size(), 1u);
+    EXPECT_NE(windows.reports[0].find("9 lines"), std::string::npos) << windows.reports[0];
+    EXPECT_EQ(engine.Note(), windows.reports[0]);
     EXPECT_EQ(engine.Sites().UrlLast(), 500);
     EXPECT_EQ(controls.text("txtCurrentWebSite"), "http://127.0.0.1/0");
+    runTo(1.5);
+    EXPECT_EQ(navigations(), 1);
+    engine.Stop();
+    EXPECT_EQ(engine.Note(), "") << "the note lasts as long as its run";
+}
+
+TEST_F(BrowsingRun, ABrowserThatIsGoneEndsTheProgramAndTheRunWithIt)
+{
+    controls.setText("txtTimeIntervalWeb", "1");
+    engine.Start();
+    runTo(1.5);
+    browser.failFrom = static_cast<int>(browser.calls.size()); // the user closed the browser
+    runTo(30);
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].text, "Chromium Turned Off\r\n\r\nRestart Kestrova Program");
+    EXPECT_EQ(windows.ended, 1);
+    EXPECT_EQ(engine.AppActive(), 0);
+    EXPECT_EQ(pointer.moveTimes, Times{3500}) << "the move of the failing pass, and none after";
+    EXPECT_EQ(scheduler.pending(), 0u);
 }
 
 } // namespace

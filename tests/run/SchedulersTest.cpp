@@ -30,51 +30,36 @@ TEST_F(Schedulers, FollowTheIntervalTableInAllFourModes)
         for (const auto& [k, n] : c.draws)
             dice.pushFor(k, n);
         engine.ScheduleCursorMove(c.randomize, c.advanced);
-        EXPECT_EQ(engine.NextCursorTime(), kStart + c.offset) << c.randomize << "," << c.advanced;
+        EXPECT_EQ(engine.NextCursorTime(), kStartStamp + c.offset) << c.randomize << "," << c.advanced;
         for (const auto& [k, n] : c.draws)
             dice.pushFor(k, n);
         engine.ScheduleSiteChange(c.randomize, c.advanced);
-        EXPECT_EQ(engine.NextWebTime(), kStart + c.offset) << c.randomize << "," << c.advanced;
+        EXPECT_EQ(engine.NextWebTime(), kStartStamp + c.offset) << c.randomize << "," << c.advanced;
         EXPECT_TRUE(dice.scriptEmpty());
     }
-}
-
-TEST_F(Schedulers, ReadTheBoxAndWriteTheDueTimeBeforeTheirOneYield)
-{
-    controls.setText("txtTimeIntervalWeb", "4");
-    std::int32_t dueSeenInYield = 0;
-    atNextYield = [&] {
-        dueSeenInYield = engine.NextWebTime();
-        controls.setText("txtTimeIntervalWeb", "99"); // an edit made in the yield counts next time
-    };
-    engine.ScheduleSiteChange(0, 0);
-    EXPECT_EQ(windows.yields(), 1);
-    EXPECT_EQ(dueSeenInYield, kStart + 4);
-    EXPECT_EQ(engine.NextWebTime(), kStart + 4);
 }
 
 TEST_F(Schedulers, HonourTheSixteenAndThirtyTwoBitLimits)
 {
     controls.setText("txtTimeIntervalWeb", "40000");
     engine.ScheduleSiteChange(0, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStart + 40000);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 40000);
     EXPECT_THROW(engine.ScheduleSiteChange(1, 0), Failure);
 
     controls.setText("txtTimeIntervalWeb", "32767");
     dice.push(0.99999994f);
     engine.ScheduleSiteChange(1, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStart + 32767);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 32767);
 
     controls.setText("txtTimeIntervalWeb", "0"); // a randomized 0 still gives one second
     engine.ScheduleSiteChange(1, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStart + 1);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 1);
 }
 
 TEST_F(Schedulers, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
 {
     engine.ScheduleCursorMove(0, 0);
     const auto due = engine.NextCursorTime();
-    const auto yields = windows.yields();
     for (const char* text : {"", "abc", "1e12"}) {
         controls.setText("txtTimeIntervalCursor", text);
         try {
@@ -85,7 +70,7 @@ TEST_F(Schedulers, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
         }
         EXPECT_EQ(engine.NextCursorTime(), due);
     }
-    EXPECT_EQ(windows.yields(), yields);
+    EXPECT_EQ(scheduler.pending(), 0u);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "fakes/FakeTiming.h"
 #include "fakes/FakeClock.h"
-#include "fakes/FakeWindowServices.h"
-#include "platform/Failure.h"
+#include "fakes/FakeScheduler.h"
 #include "platform/SystemDice.h"
 #include "timing/EventTiming.h"
 
@@ -16,35 +15,29 @@ namespace {
 
 struct Timing : ::testing::Test, test::FakeTiming {};
 
-TEST_F(Timing, StampIsTheClockPlusTheOffsetRoundedHalfToEven)
+TEST_F(Timing, StampIsTheClocksWholeSecondsPlusTheOffset)
 {
-    clock.set(500'000);
-    EXPECT_EQ(timing.TimeStamp("0"), 500'000);
-    EXPECT_EQ(timing.TimeStamp("3"), 500'003);
-    EXPECT_EQ(timing.TimeStamp("-7"), 499'993);
-    EXPECT_EQ(timing.TimeStamp("2.5"), 500'002);
-    EXPECT_EQ(timing.TimeStamp("3.5"), 500'004);
+    clock.set(500'000'999);
+    EXPECT_EQ(timing.Now(), 500'000);
+    EXPECT_EQ(timing.TimeStamp(3), 500'003);
+    EXPECT_EQ(timing.TimeStamp(-7), 499'993);
 }
 
-TEST_F(Timing, StampFailsWhenTheOffsetIsNoNumberOrLeavesThirtyTwoBits)
+TEST_F(Timing, StampIsEmptyWhenTheSumLeavesThirtyTwoBits)
 {
-    clock.set(1'000);
-    EXPECT_EQ(timing.TimeStamp("2147482647"), std::numeric_limits<std::int32_t>::max());
-    EXPECT_THROW(timing.TimeStamp("2147482648"), Failure);
-    EXPECT_THROW(timing.TimeStamp("2147483648"), Failure);
-    try {
-        timing.TimeStamp("", "txtTimeIntervalCursor");
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.control(), "txtTimeIntervalCursor");
-    }
+    clock.set(1'000'000);
+    EXPECT_EQ(timing.TimeStamp(2147482647), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(timing.TimeStamp(2147482648), std::nullopt);
+    EXPECT_EQ(timing.TimeStamp(std::int64_t{1} << 40), std::nullopt);
+    EXPECT_EQ(timing.TimeStamp(-(std::int64_t{1} << 40)), std::nullopt);
 }
 
-TEST_F(Timing, StampDoesNotYield)
+TEST_F(Timing, AnEventIsDueAtTheFirstMomentTheStampOfNowPassesItsStamp)
 {
-    timing.TimeStamp("1");
-    timing.RandomInt(10);
-    EXPECT_EQ(windows.yields(), 0);
+    clock.set(EventTiming::DueAt(1000) - 1);
+    EXPECT_EQ(timing.Now(), 1000);
+    clock.advance(1);
+    EXPECT_EQ(timing.Now(), 1001);
 }
 
 TEST_F(Timing, RandomIntCoversOneToNAndTheSmallCases)
@@ -68,9 +61,9 @@ TEST_F(Timing, RandomIntCoversOneToNAndTheSmallCases)
 TEST(RandomInt, IsUniformForFourAndAHundredWithTheSystemDice)
 {
     test::FakeClock clock;
-    test::FakeWindowServices windows;
+    test::FakeScheduler scheduler{clock};
     SystemDice dice(12345);
-    EventTiming timing{clock, dice, windows};
+    EventTiming timing{scheduler, dice};
     for (const int n : {4, 100}) {
         std::map<int, int> counts;
         const int draws = 200'000;
@@ -98,22 +91,6 @@ TEST(SystemDice, ConsecutiveDrawsAreNotTiedTogether)
         last = next;
     }
     EXPECT_LT(equal, 3);
-}
-
-TEST_F(Timing, PauseLoopYieldsSixtySixTimesPerCountPlusOne)
-{
-    const std::pair<std::int16_t, std::int64_t> cases[] = {{300, 301 * 66}, {2, 198}, {0, 66}, {-1, 0}, {-300, 0}};
-    for (const auto& [n, yields] : cases) {
-        const auto before = windows.yields();
-        timing.PauseLoop(n);
-        EXPECT_EQ(windows.yields() - before, yields) << "PauseLoop(" << n << ")";
-    }
-}
-
-TEST_F(Timing, PauseLoopOfTheLargestCountFailsInsteadOfLoopingForever)
-{
-    EXPECT_THROW(timing.PauseLoop(32767), Failure);
-    EXPECT_EQ(windows.yields(), 0);
 }
 
 } // namespace

@@ -268,7 +268,6 @@ TEST_F(MainWindowFixture, OpenDialogStoresTheChosenFileAndACancelKeepsIt)
     });
     EXPECT_EQ(m_window->urlFileName(), list);
     EXPECT_EQ(box("txtUrlFile")->text(), list);
-    EXPECT_EQ(m_window->controls().text("UrlFileName"), list.toStdString());
 
     WithOpenDialog(loadFile, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(m_window->urlFileName(), list);

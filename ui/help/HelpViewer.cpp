@@ -17,9 +17,8 @@ constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
 
 } // namespace
 
-HelpViewer::HelpViewer(WindowServices& windows, QString documentFolder)
-    : m_windows(windows)
-    , m_folder(std::move(documentFolder))
+HelpViewer::HelpViewer(QString documentFolder)
+    : m_folder(std::move(documentFolder))
 {
 }
 
@@ -28,17 +27,12 @@ HelpViewer::~HelpViewer() = default;
 void HelpViewer::open(const QString& fileName, const QString& caption)
 {
     if (!m_window) {
-        m_window = std::make_unique<HelpWindow>(m_windows);
+        m_window = std::make_unique<HelpWindow>();
         QObject::connect(m_window.get(), &HelpWindow::closed, m_window.get(), [this] { unload(); });
         m_window->place();
     }
-    // Every placement yields, and a handler run there may close the window: look again each time.
     HelpWindow* const window = m_window.get();
-    if (window == nullptr)
-        return;
     window->show();
-    if (m_window.get() != window)
-        return;
     window->raise();
     window->activateWindow();
     showDocument(window->box(), fileName);
@@ -66,8 +60,8 @@ void HelpViewer::unload()
     if (!m_window)
         return;
     m_window->hide();
-    // The window may be inside its own close handler, or a yield in its placement: it goes once
-    // control is back in the event loop, while the viewer already counts it as unloaded.
+    // The window may be inside its own close handler: it goes once control is back in the event
+    // loop, while the viewer already counts it as unloaded.
     m_window.release()->deleteLater();
 }
 

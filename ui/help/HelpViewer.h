@@ -6,10 +6,6 @@
 class QTextBrowser;
 class QWidget;
 
-namespace kestrova {
-class WindowServices;
-}
-
 namespace kestrova::ui::help {
 
 class HelpWindow;
@@ -19,7 +15,7 @@ class HelpWindow;
 class HelpViewer {
 public:
     // `documentFolder` holds the help documents: the program's own folder.
-    HelpViewer(WindowServices& windows, QString documentFolder);
+    explicit HelpViewer(QString documentFolder);
     ~HelpViewer();
     HelpViewer(const HelpViewer&) = delete;
     HelpViewer& operator=(const HelpViewer&) = delete;
@@ -40,7 +36,6 @@ private:
     void unload();
     void showDocument(QTextBrowser& box, const QString& fileName) const;
 
-    WindowServices& m_windows;
     QString m_folder;
     std::unique_ptr<HelpWindow> m_window;
 };

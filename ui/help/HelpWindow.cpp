@@ -1,7 +1,6 @@
 #include "HelpWindow.h"
 
 #include "HelpPlacement.h"
-#include "platform/WindowServices.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -11,9 +10,8 @@
 
 namespace kestrova::ui::help {
 
-HelpWindow::HelpWindow(WindowServices& windows)
+HelpWindow::HelpWindow()
     : QWidget(nullptr, Qt::Window)
-    , m_windows(windows)
     , m_box(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
@@ -30,7 +28,6 @@ HelpWindow::HelpWindow(WindowServices& windows)
 void HelpWindow::place()
 {
     m_box->setGeometry(HelpBoxGeometry(size()));
-    m_windows.yield();
 }
 
 void HelpWindow::resizeEvent(QResizeEvent* event)

@@ -4,10 +4,6 @@
 class QTextBrowser;
 class QUrl;
 
-namespace kestrova {
-class WindowServices;
-}
-
 namespace kestrova::ui::help {
 
 // frmHelp: a plain window whose only control is the read-only rich-text box rtfHelp, kept
@@ -16,10 +12,10 @@ class HelpWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HelpWindow(WindowServices& windows);
+    HelpWindow();
 
     QTextBrowser& box() const { return *m_box; }
-    // Puts the box in place for the inner area's size now, then lets pending window events run.
+    // Puts the box in place for the inner area's size now.
     void place();
 
 signals:
@@ -33,7 +29,6 @@ protected:
 private:
     static void openLink(const QUrl& url);
 
-    WindowServices& m_windows;
     QTextBrowser* m_box; // a child of this window, which owns it
 };
 

@@ -37,24 +37,14 @@ TEST_F(WindowServicesTest, RestoringTheMainWindowUndoesAMinimize)
     EXPECT_TRUE(m_window->isVisible());
 }
 
-TEST_F(WindowServicesTest, AClickQueuedDuringAPauseRunsNestedInsideItsYields)
+TEST_F(WindowServicesTest, EndingTheProgramHidesEveryWindowAndLeavesTheEventLoop)
 {
-    // A pass's pause: (300 + 1) x 66 yields. The click must run inside them, not after.
-    int clicked = 0;
-    QObject::connect(m_window, &MainWindow::stopRequested, [&] { ++clicked; });
-    main("cmdStop")->setEnabled(true);
-    QTimer::singleShot(0, main<QAbstractButton>("cmdStop"), &QAbstractButton::click);
-    for (int i = 0; i < 301 * 66 && clicked == 0; ++i)
-        m_services.yield();
-    EXPECT_EQ(clicked, 1);
-}
-
-TEST_F(WindowServicesTest, YieldsAreCountedExactly)
-{
-    const auto before = m_services.yields();
-    for (int i = 0; i < 198; ++i)
-        m_services.yield();
-    EXPECT_EQ(m_services.yields() - before, 198);
+    int status = -1;
+    QTimer::singleShot(0, [&] { m_services.endProgram(); });
+    QTimer::singleShot(5000, [&] { QCoreApplication::exit(7); }); // should it not leave
+    status = QCoreApplication::exec();
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(m_window->isVisible());
 }
 
 } // namespace

@@ -1,164 +1,150 @@
-#include "RecordingHttp.h"
-
-#include "fakes/FakeWindowServices.h"
+// The browser's worker thread: requests in turn, off the caller's thread, answers through the
+// scheduler, and the browser quit and ended there as the worker goes.
+#include "fakes/FakeScheduler.h"
+#include "platform/Failure.h"
 #include "platform/webdriver/BackgroundBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace kestrova;
 
 namespace {
 
-// Holds requests for one "METHOD /path" until opened, as a browser that takes its time.
-class GatedHttp final : public HttpClient {
+// Records its calls and the thread of each; a call named in `hold` waits until released or killed.
+class GatedBrowser final : public OwnedBrowser {
 public:
-    explicit GatedHttp(test::RecordingHttp& inner) : m_inner(inner) {}
-    HttpResponse request(const std::string& method, const std::string& url, const std::string& body,
-                         std::chrono::milliseconds timeout) override
-    {
-        if (url.ends_with(held.substr(held.find(' ') + 1)) && method == held.substr(0, held.find(' '))) {
-            std::unique_lock lock(m_mutex);
-            entered = true;
-            m_opened.wait(lock, [this] { return m_open; });
-        }
-        return m_inner.request(method, url, body, timeout);
-    }
-    void open()
+    std::string name() const override { return "Chromium"; }
+    void ensureAvailable() override { record("ensureAvailable"); }
+    bool created() const override { return true; }
+    void create() override { record("create"); }
+    void setAddressBar(bool) override { record("AddressBar"); }
+    void setToolBar(bool) override { record("ToolBar"); }
+    void setStatusBar(bool) override { record("StatusBar"); }
+    void setVisible(bool) override { record("Visible"); }
+    void navigate(const std::string& address) override { record("navigate " + address); }
+    void quit() override { record("quit"); }
+    void terminate() noexcept override { record("terminate"); }
+    void kill() noexcept override
     {
         std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_opened.notify_all();
+        calls.push_back("kill");
+        m_killed = true;
+        m_changed.notify_all();
     }
 
-    std::string held = "- -";
-    std::atomic<bool> entered{false};
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    void waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held; });
+    }
+    std::vector<std::string> callsSoFar()
+    {
+        std::lock_guard lock(m_mutex);
+        return calls;
+    }
+
+    std::string hold = "-";
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> threads;
 
 private:
-    test::RecordingHttp& m_inner;
+    void record(const std::string& call)
+    {
+        std::unique_lock lock(m_mutex);
+        calls.push_back(call);
+        threads.push_back(std::this_thread::get_id());
+        if (call != hold)
+            return;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released || m_killed; });
+        if (m_killed)
+            throw BrowserGone("the browser was killed");
+    }
+
     std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+    bool m_killed = false;
 };
 
-class BackgroundBrowserTest : public ::testing::Test {
-protected:
-    BackgroundBrowserTest()
+struct BackgroundBrowserTest : ::testing::Test {
+    // Runs the scheduler until `n` answers have come, or two seconds have passed.
+    void awaitAnswers(std::size_t n)
     {
-        recorder.answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
-        auto gated = std::make_unique<GatedHttp>(recorder);
-        http = gated.get();
-        WebDriverBrowser::Seams seams;
-        seams.http = std::move(gated);
-        seams.findBrowser = [] {
-            return BrowserChoice{"Chromium", BrowserFamily::Chromium, "/usr/bin/chromium", "/usr/bin/chromedriver"};
-        };
-        seams.startDriver = [this](const BrowserChoice&, const std::filesystem::path& folder, HttpClient&) {
-            profileFolder = folder;
-            return std::make_unique<test::FakeDriver>(terminations, driverAlive);
-        };
-        inner = std::make_unique<WebDriverBrowser>(std::move(seams));
-        browser = std::make_unique<BackgroundBrowser>(*inner, windows);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (answers.size() < n && std::chrono::steady_clock::now() < deadline) {
+            scheduler.runDue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
-    ~BackgroundBrowserTest() override { http->open(); }
-
-    // Once the held request is in flight, runs `handler` nested in the waiting yield, once.
-    void whileHeld(std::function<void()> handler)
+    AsyncBrowser::Done answer(std::string name)
     {
-        windows.onEveryYield = [this, handler = std::move(handler)](std::int64_t) mutable {
-            if (http->entered && handler)
-                std::exchange(handler, nullptr)();
-        };
+        return [this, name](std::exception_ptr failure) { answers.push_back(name + (failure ? " failed" : " done")); };
     }
 
-    test::RecordingHttp recorder{"http://127.0.0.1:4444"};
-    GatedHttp* http = nullptr;
-    std::filesystem::path profileFolder;
-    int terminations = 0;
-    bool driverAlive = true;
-    test::FakeWindowServices windows;
-    std::unique_ptr<WebDriverBrowser> inner;
-    std::unique_ptr<BackgroundBrowser> browser;
+    test::FakeClock clock;
+    test::FakeScheduler scheduler{clock};
+    GatedBrowser inner;
+    std::vector<std::string> answers;
+    std::optional<BackgroundBrowser> browser{std::in_place, inner, scheduler};
 };
 
 } // namespace
 
-TEST_F(BackgroundBrowserTest, TheWindowsHandlersRunWhileACallIsInFlightAndTheirCallsComeAfterIt)
+TEST_F(BackgroundBrowserTest, RequestsRunInTurnOffTheCallersThreadAndAnswerThroughTheEventLoop)
 {
-    browser->create();
-    http->held = "POST /session/S1/url";
-    std::vector<std::string> order;
-    whileHeld([&] {
-        order.push_back("handler");
-        http->open();
-        browser->navigate("http://second.example/"); // a nested site change waits for the first
-        order.push_back("nested change done");
-    });
-    browser->navigate("http://first.example/");
-    order.push_back("first change done");
-
-    EXPECT_EQ(order, (std::vector<std::string>{"handler", "nested change done", "first change done"}));
-    const std::vector<std::string> urls(recorder.calls.end() - 2, recorder.calls.end());
-    EXPECT_EQ(urls, (std::vector<std::string>{R"(POST /session/S1/url {"url":"http://first.example/"})",
-                                              R"(POST /session/S1/url {"url":"http://second.example/"})"}));
+    inner.hold = "create";
+    browser->request([](Browser& b) { b.create(); }, answer("start"));
+    browser->request([](Browser& b) { b.navigate("a"); }, answer("a"));
+    browser->request([](Browser&) { throw Failure("a page that does not load"); }, answer("b"));
+    inner.waitUntilHeld();
+    scheduler.runDue();
+    EXPECT_TRUE(answers.empty()) << "the caller goes on while the browser starts";
+    inner.release();
+    awaitAnswers(3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"start done", "a done", "b failed"}));
+    EXPECT_EQ(inner.callsSoFar(), (std::vector<std::string>{"create", "navigate a"}));
+    for (const auto thread : inner.threads)
+        EXPECT_NE(thread, std::this_thread::get_id());
 }
 
-TEST_F(BackgroundBrowserTest, StartSoonReturnsAtOnceAndTheFirstUseWaitsForThatStart)
+TEST_F(BackgroundBrowserTest, GoingQuitsAndEndsTheBrowserOnTheWorkerAndDropsWhatStillWaits)
 {
-    http->held = "POST /session";
-    browser->startSoon();
-    EXPECT_EQ(windows.yields(), 0);
-    EXPECT_FALSE(browser->created());
-    whileHeld([&] { http->open(); });
-    browser->create();
-    EXPECT_TRUE(browser->created());
-    browser->startSoon(); // a later Start: the browser is there already
-    browser->create();
-    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), recorder.calls.front()), 1)
-        << "one session only";
+    inner.hold = "navigate slow";
+    browser->request([](Browser& b) { b.create(); }, answer("start"));
+    awaitAnswers(1);
+    browser->request([](Browser& b) { b.navigate("slow"); }, answer("slow"));
+    browser->request([](Browser& b) { b.navigate("never"); }, answer("never"));
+    inner.waitUntilHeld();
+    browser.reset(); // the end of the program, with a navigation in flight
+    scheduler.runDue();
+    EXPECT_EQ(inner.calls, (std::vector<std::string>{"create", "navigate slow", "kill", "quit", "terminate"}));
+    EXPECT_EQ(answers, std::vector<std::string>{"start done"}) << "no answer after the end";
+    ASSERT_EQ(inner.threads.size(), 4u);
+    for (const auto thread : inner.threads)
+        EXPECT_EQ(thread, inner.threads.front()) << "one thread makes every call of the browser";
 }
 
-TEST_F(BackgroundBrowserTest, AFailedStartIsTheFirstUsesFailure)
+TEST_F(BackgroundBrowserTest, ABrowserThatDoesNotQuitIsKilledAndEndedAllTheSame)
 {
-    recorder.answers["POST /session"] = {{500, R"({"value":{"error":"session not created","message":"no display"}})"}};
-    browser->startSoon();
-    EXPECT_THROW(browser->create(), BrowserGone);
-    EXPECT_FALSE(browser->created());
-    EXPECT_FALSE(std::filesystem::exists(profileFolder));
-}
-
-TEST_F(BackgroundBrowserTest, QuitGivesUpOnAHungBrowserAndTheEndOfTheProgramEndsIt)
-{
-    browser->create();
-    http->held = "POST /session/S1/url";
-    bool quitFailed = false;
-    bool secondQuitFailed = false;
-    whileHeld([&] {
-        // Exit, pressed while the browser hangs.
-        try {
-            browser->quit();
-        } catch (const Failure&) {
-            quitFailed = true;
-        }
-        const auto before = windows.yields();
-        try {
-            browser->quit(); // Exit's fallback: the browser is not waited for again
-        } catch (const Failure&) {
-            secondQuitFailed = windows.yields() == before;
-        }
-        // The end of the program: whatever still hangs is left to end with the process.
-        browser->terminate();
-        EXPECT_EQ(terminations, 0);
-        http->open();
-    });
-    browser->navigate("http://hangs.example/");
-    EXPECT_TRUE(quitFailed);
-    EXPECT_TRUE(secondQuitFailed);
-    browser->terminate();
-    EXPECT_EQ(terminations, 1);
-    EXPECT_FALSE(std::filesystem::exists(profileFolder));
+    inner.hold = "quit";
+    const auto start = std::chrono::steady_clock::now();
+    browser.reset();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, BackgroundBrowser::kQuitLimit);
+    EXPECT_EQ(inner.calls, (std::vector<std::string>{"quit", "kill", "terminate"}));
 }

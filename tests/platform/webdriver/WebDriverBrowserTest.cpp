@@ -1,6 +1,7 @@
 #include "RecordingHttp.h"
 
 #include "fakes/FakeTiming.h"
+#include "fakes/QueuedBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
@@ -209,11 +210,17 @@ TEST_F(WebDriverBrowserTest, ADriverThatCannotTellPromptsApartDismissesThemAll)
 
 TEST_F(WebDriverBrowserTest, AClosedBrowserEndsTheProgramWithItsOwnNameAndIsNotQuit)
 {
-    BrowserDriver driver{sites, timing, *browser, windows};
-    driver.ShowRandomSite();
+    test::QueuedBrowser queued{*browser, scheduler};
+    BrowserDriver driver{sites, queued, windows};
+    std::vector<BrowserDriver::Outcome> outcomes;
+    const auto note = [&](BrowserDriver::Outcome outcome, const std::string&) { outcomes.push_back(outcome); };
+    driver.ShowRandomSite(note);
+    scheduler.runDue();
     http->answers["POST /session/S1/goog/cdp/execute"] = {
         {404, R"({"value":{"error":"invalid session id","message":"session deleted as the browser has closed the connection"}})"}};
-    EXPECT_THROW(driver.ShowRandomSite(), ProgramEnded);
+    driver.ShowRandomSite(note);
+    scheduler.runDue();
+    EXPECT_EQ(outcomes, (std::vector{BrowserDriver::Outcome::Shown, BrowserDriver::Outcome::Ended}));
     ASSERT_EQ(windows.messages.size(), 1u);
     EXPECT_EQ(windows.messages[0].text, "Chromium Turned Off\r\n\r\nRestart Kestrova Program");
     EXPECT_EQ(windows.messages[0].title, "Chromium Turned Off");
@@ -221,7 +228,7 @@ TEST_F(WebDriverBrowserTest, AClosedBrowserEndsTheProgramWithItsOwnNameAndIsNotQ
     for (const auto& call : http->calls)
         EXPECT_NE(call.rfind("DELETE", 0), 0u) << call;
 
-    // The shutdown hook of the real program then ends everything at once.
+    // The browser's owner then ends everything as the program unwinds.
     browser->terminate();
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(std::filesystem::exists(profileFolder));
@@ -277,18 +284,4 @@ TEST(NewSessionRequest, AsksForANormalWindowOnAFreshProfileThatDoesNotWaitForPag
     const json always = NewSessionRequest(firefox, "/tmp/f", false)["capabilities"]["alwaysMatch"];
     EXPECT_EQ(always["pageLoadStrategy"], "none");
     EXPECT_EQ(always["moz:firefoxOptions"]["args"], json({"-profile", "/tmp/f/profile"}));
-}
-
-TEST(BrowserAddress, GivesAListEntryTheSchemeAnAddressBarWould)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"https://www.weather.gov/", "https://www.weather.gov/"},
-        {"www.example.com/a", "http://www.example.com/a"},
-        {"www.example.com:8080/a", "http://www.example.com:8080/a"},
-        {"localhost:8080/", "http://localhost:8080/"},
-        {"about:blank", "about:blank"},
-        {"", "about:blank"},
-    };
-    for (const auto& [entry, sent] : cases)
-        EXPECT_EQ(BrowserAddress(entry), sent) << entry;
 }

@@ -4,7 +4,7 @@
 #include "timing/EventTiming.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDice.h"
-#include "fakes/FakeWindowServices.h"
+#include "fakes/FakeScheduler.h"
 
 // GoogleTest first: Xlib defines None and Bool as macros, which GoogleTest's own names would meet.
 #include <gtest/gtest.h>
@@ -136,8 +136,8 @@ protected:
 
     test::FakeClock m_clock;
     test::FakeDice m_dice{11};
-    test::FakeWindowServices m_windows;
-    EventTiming m_timing{m_clock, m_dice, m_windows};
+    test::FakeScheduler m_scheduler{m_clock};
+    EventTiming m_timing{m_scheduler, m_dice};
     X11Pointer m_x11;
     TeePointer m_pointer{m_x11};
     CursorMotion m_motion{m_timing, m_pointer};
@@ -167,6 +167,7 @@ TEST_F(ButtonWindowTest, PathEndsOnItsLastStepWithARealPressAndReleaseEveryTwent
     m_dice.pushFor(280, 400);
     m_dice.pushFor(60, 300);
     m_motion.MoveCursor(0, "", 0, 1);
+    m_scheduler.runFor(1000); // the path's timed steps
 
     EXPECT_EQ(xPointer(), "600,340");
     std::vector<std::string> expected;

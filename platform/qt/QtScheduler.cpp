@@ -1,0 +1,115 @@
+#include "QtScheduler.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <limits>
+
+namespace kestrova {
+
+QtScheduler::QtScheduler(Clock& clock) : m_clock(clock)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &QtScheduler::runDue);
+}
+
+QtScheduler::~QtScheduler()
+{
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
+}
+
+Scheduler::TaskId QtScheduler::at(std::int64_t due, Task task)
+{
+    const TaskId id = ++m_lastId;
+    m_tasks.emplace(Key{due, id}, std::move(task));
+    arm();
+    return id;
+}
+
+void QtScheduler::cancel(TaskId id)
+{
+    if (id == 0)
+        return;
+    const auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [id](const auto& entry) { return entry.first.second == id; });
+    if (it == m_tasks.end())
+        return;
+    m_tasks.erase(it);
+    arm();
+}
+
+void QtScheduler::post(Task task)
+{
+    // Queued to this object's thread, whichever thread posts; the task then waits its turn as any other.
+    QMetaObject::invokeMethod(
+        this, [this, task = std::move(task)]() mutable { at(now(), std::move(task)); },
+        Qt::QueuedConnection);
+}
+
+void QtScheduler::arm()
+{
+    if (m_running || m_dialog)
+        return; // runDue, or the dialog's closing, arms the timer afresh
+    if (m_tasks.empty()) {
+        m_timer.stop();
+        return;
+    }
+    const std::int64_t wait = std::max<std::int64_t>(0, m_tasks.begin()->first.first - now());
+    m_timer.start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
+}
+
+bool QtScheduler::heldByDialog()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return false;
+    m_dialog = dialog;
+    dialog->installEventFilter(this);
+    return true;
+}
+
+bool QtScheduler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dialog && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+        watched->removeEventFilter(this);
+        m_dialog = nullptr;
+        // After the dialog's own handling: another modal dialog may have taken its place.
+        QTimer::singleShot(0, this, [this] { arm(); });
+    }
+    return false;
+}
+
+// Runs the tasks due now, in order, one at a time; a task never runs inside another, even when it
+// opens a dialog.
+void QtScheduler::runDue()
+{
+    if (m_running || m_dialog)
+        return;
+    if (heldByDialog())
+        return;
+    m_running = true;
+    const std::int64_t until = now();
+    while (!m_tasks.empty() && m_tasks.begin()->first.first <= until && !m_dialog) {
+        auto first = m_tasks.begin();
+        Task task = std::move(first->second);
+        m_tasks.erase(first);
+        try {
+            task();
+        } catch (const std::exception& e) {
+            // A failure must not escape into Qt's event loop; the tasks are the engine's, which
+            // handles its own, so this is a fault worth a line.
+            std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
+        }
+        if (QApplication::activeModalWidget())
+            heldByDialog();
+    }
+    m_running = false;
+    arm();
+}
+
+} // namespace kestrova
