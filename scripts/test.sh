@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kestrova twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test of each build on a fresh virtual X display; then makes a packager's Release build, and
+# Builds Kestrova twice (a Release build, and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test of each build on a fresh virtual X display; then
+# builds the rich-text reader's fuzz targets with clang and runs each briefly on its corpus, and
 # builds the Debian package once and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,28 +21,52 @@ trap stop_display EXIT
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
 status=0
-for variant in plain sanitize; do
+# The plain build is what a user who picks Release gets (-O3, where the compiler warns most): it
+# must build warning-free, tests and benchmarks included. The package's own build, with the
+# packager's flags, comes last.
+for variant in release sanitize; do
   dir=build-test-$variant
   sanitize=OFF
-  [ "$variant" = sanitize ] && sanitize=ON
+  type=Release
+  if [ "$variant" = sanitize ]; then
+    sanitize=ON
+    type=RelWithDebInfo
+  fi
   echo "== $variant build"
-  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DKESTROVA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DKESTROVA_WERROR=ON -DCMAKE_BUILD_TYPE=$type >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $variant tests"
   stop_display
   unset DISPLAY
   kestrova_ensure_display
-  # The real browser and X tests share a busy machine with each other: one that fails twice in a
-  # row fails the run. A leak fails a test like any other fault; tests/lsan.supp names the memory
-  # that libraries keep on purpose until the process ends.
+  # Each test runs once: one that fails, even now and then, fails the run. A leak fails a test
+  # like any other fault; tests/lsan.supp names the memory that libraries keep on purpose until
+  # the process ends.
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
 done
-echo "== release build"
-# What a packager or a user who picks Release gets (-O3): it must build warning-free as well.
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTROVA_WERROR=ON >/dev/null
-cmake --build build-release -j "$jobs" || status=1
+stop_display
+
+echo "== fuzz targets"
+# libFuzzer needs clang. Each target runs a short while from its corpus, with the RTF dictionary;
+# new inputs go to a scratch folder, and an input that crashes is kept in the build folder.
+fuzz_dir=build-test-fuzz
+fuzz_seconds=${KESTROVA_FUZZ_SECONDS:-25}
+if cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_FUZZ=ON -DKESTROVA_WERROR=ON \
+     -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
+   && cmake --build "$fuzz_dir" -j "$jobs" --target rtf_tokenizer_fuzzer rtf_fuzzer; then
+  for target in rtf_tokenizer_fuzzer rtf_fuzzer; do
+    scratch=$(mktemp -d)
+    "$fuzz_dir/tests/help/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+      -dict=tests/help/fuzz/rtf.dict -artifact_prefix="$fuzz_dir/$target-" -print_final_stats=1 \
+      "$scratch" tests/help/fuzz/corpus || status=1
+    rm -rf "$scratch"
+  done
+else
+  status=1
+fi
+
 echo "== package"
 bash scripts/package.sh && bash scripts/check-package.sh || status=1
 exit $status
