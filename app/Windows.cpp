@@ -5,8 +5,10 @@ namespace kestrova::app {
 Windows::Windows(QtWindowServices& services, const QString& programFolder)
     : m_services(services),
       m_help(programFolder),
-      m_main(m_advancedWeb, m_advancedCursor, m_help, programFolder)
+      m_main(m_advancedWeb, m_advancedCursor, programFolder)
 {
+    QObject::connect(&m_main, &ui::MainWindow::helpRequested, &m_main,
+                     [this](const QString& fileName, const QString& caption) { m_help.open(fileName, caption); });
     m_services.setMainWindow(&m_main);
     m_services.setCloser(SecondaryWindow::AdvancedTimingCursor, [this] { m_advancedCursor.hide(); });
     m_services.setCloser(SecondaryWindow::AdvancedTimingWeb, [this] { m_advancedWeb.hide(); });

@@ -1,6 +1,6 @@
 #pragma once
 // Window geometry in twips and the faces and colours the windows are drawn with.
-#include "ui/help/Twips.h"
+#include "ui/Twips.h"
 
 #include <QColor>
 #include <QFont>
@@ -8,8 +8,6 @@
 #include <QStringList>
 
 namespace kestrova::ui {
-
-using help::TwipsToPixels;
 
 inline QRect TwipsRect(int left, int top, int width, int height)
 {

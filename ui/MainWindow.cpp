@@ -105,13 +105,12 @@ void SetTextColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
-MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, help::HelpViewer& help,
+MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor,
                        QString programFolder)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       m_advancedWeb(advancedWeb),
       m_advancedCursor(advancedCursor),
-      m_help(help),
       m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("frmKestrova1"));
@@ -245,7 +244,7 @@ void MainWindow::connectHandlers()
 
     const auto help = [this](const char* button, const char* file, const char* caption) {
         connect(control<QPushButton>(button), &QPushButton::clicked, this,
-                [this, file, caption] { m_help.open(QString::fromLatin1(file), QString::fromLatin1(caption)); });
+                [this, file, caption] { emit helpRequested(QString::fromLatin1(file), QString::fromLatin1(caption)); });
     };
     help("cmdQuestion1", "q1.hlp", "WebSites Help");
     help("cmdQuestion2", "q2.hlp", "Cursor Moves Help");

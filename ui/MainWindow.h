@@ -1,8 +1,7 @@
 #pragma once
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
-// site and carries the buttons of a run; Start, Stop and Exit are handed on as signals.
-#include "ui/help/HelpViewer.h"
-
+// site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
+// signals.
 #include <QString>
 #include <QWidget>
 
@@ -23,10 +22,9 @@ class WindowControls;
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
-    // The advanced timing windows and the help viewer are the program's; the main window shows
-    // them. `programFolder` is where the Load File dialog opens.
-    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, help::HelpViewer& help,
-               QString programFolder);
+    // The advanced timing windows are the program's; the main window shows them. `programFolder`
+    // is where the Load File dialog opens.
+    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, QString programFolder);
     ~MainWindow() override;
 
     const QString& urlFileName() const { return m_urlFileName; }
@@ -43,6 +41,9 @@ signals:
     void startRequested();
     void stopRequested();
     void exitRequested();
+    // A "?" button or the description button: the help window shows `fileName` from the program's
+    // folder under `caption`.
+    void helpRequested(const QString& fileName, const QString& caption);
 
 protected:
     // Closing the main window is Exit: a run must not go on with no window to stop it.
@@ -58,7 +59,6 @@ private:
 
     AdvancedTimingWindow& m_advancedWeb;
     AdvancedTimingWindow& m_advancedCursor;
-    help::HelpViewer& m_help;
     QString m_programFolder;
     QString m_urlFileName;
     std::unique_ptr<WindowControls> m_controls;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kestrova::ui::test {
 namespace {
@@ -57,6 +58,23 @@ TEST_F(MainWindowFixture, ControlsCarryTheirStartTextsAndCaptions)
     EXPECT_EQ(main("cmdExit")->geometry(), QRect(312, 448, 153, 49));
     EXPECT_EQ(main("txtUrlFile")->parentWidget(), main<QGroupBox>("frmWeb"));
     EXPECT_EQ(main("txtUrlFile")->geometry(), QRect(8, 120, 337, 24));
+}
+
+TEST_F(MainWindowFixture, EachHelpButtonOpensTheOneHelpWindowUnderItsCaption)
+{
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdQuestion2", "Cursor Moves Help"}, {"cmdQuestion1", "WebSites Help"},
+        {"cmdQuestion3", "General Settings Help"}, {"CmdKestrovaDescrip", "WebSites Help"},
+    };
+    for (const auto& [button, caption] : buttons) {
+        click(main<QPushButton>(button));
+        std::vector<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == u"frmHelp" && window->isVisible())
+                shown.push_back(window);
+        ASSERT_EQ(shown.size(), 1u) << button;
+        EXPECT_EQ(shown.front()->windowTitle(), QString::fromLatin1(caption)) << button;
+    }
 }
 
 TEST_F(MainWindowFixture, TabKeyFollowsTheFocusOrder)

@@ -1,5 +1,5 @@
 #pragma once
-#include "Twips.h"
+#include "ui/Twips.h"
 
 #include <QRect>
 #include <QSize>

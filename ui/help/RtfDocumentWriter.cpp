@@ -1,6 +1,6 @@
 #include "RtfDocumentWriter.h"
 
-#include "Twips.h"
+#include "ui/Twips.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

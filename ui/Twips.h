@@ -2,7 +2,7 @@
 // The windows' geometry is written in twips, as they were designed: 15 twips make one logical
 // pixel, and Qt scales logical pixels for the screen. The main window, the advanced timing
 // windows and the help window all convert here.
-namespace kestrova::ui::help {
+namespace kestrova::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -21,4 +21,4 @@ constexpr double TwipsToExactPixels(int twips)
 static_assert(TwipsToPixels(7425) == 495 && TwipsToPixels(112) == 7 && TwipsToPixels(113) == 8
               && TwipsToPixels(-113) == -8);
 
-} // namespace kestrova::ui::help
+} // namespace kestrova::ui
