@@ -3,9 +3,7 @@
 // pointer. Also counts the heap allocations of a whole path move.
 #include "cursor/CursorMotion.h"
 #include "platform/SystemDice.h"
-#ifdef KESTROVA_BENCH_X11
 #include "platform/x11/X11Pointer.h"
-#endif
 
 #include <atomic>
 #include <chrono>
@@ -89,7 +87,6 @@ int main()
                 idle.moves, Nanoseconds(spent) / static_cast<double>(idle.moves),
                 static_cast<double>(allocations - before) / kMoves);
 
-#ifdef KESTROVA_BENCH_X11
     if (std::getenv("DISPLAY") == nullptr) {
         std::printf("X11 pointer: skipped, DISPLAY is not set\n");
         return 0;
@@ -102,6 +99,5 @@ int main()
         x11.moveTo({100 + i % 600, 300});
     const auto xSpent = std::chrono::steady_clock::now() - xStart;
     std::printf("X11 pointer: %.1f us per synchronous move\n", Nanoseconds(xSpent) / kSteps / 1000.0);
-#endif
     return 0;
 }
