@@ -119,7 +119,9 @@ def scenario_pause_setting_file(program_path, artifacts, folder):
 
     def click_pause(program):
         e2e.xdo("windowraise", program.window)
-        program.click_at(e2e.WINDOW_AT[0] + PAUSE_BOX[0], e2e.WINDOW_AT[1] + PAUSE_BOX[1])
+        # Not --sync: xdotool would wait for a move to where the pointer already is, the last click's point.
+        e2e.xdo("mousemove", e2e.WINDOW_AT[0] + PAUSE_BOX[0], e2e.WINDOW_AT[1] + PAUSE_BOX[1], "click", 1)
+        time.sleep(0.25)
 
     def stored():
         try:
