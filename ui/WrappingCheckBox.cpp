@@ -31,9 +31,10 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-} // namespace
-
-QColor WrappingCheckBox::DisabledCaptionColour(const QPalette& palette)
+// The ink of a disabled caption: the palette's disabled text colour where it stands out from the
+// background, otherwise the nearest shade of it that does. Some styles' disabled grey is all but
+// the light grey the main window is painted in.
+QColor DisabledCaptionColour(const QPalette& palette)
 {
     const QColor text = palette.color(QPalette::Disabled, QPalette::WindowText);
     const QColor background = palette.color(QPalette::Disabled, QPalette::Window);
@@ -52,6 +53,8 @@ QColor WrappingCheckBox::DisabledCaptionColour(const QPalette& palette)
     }
     return shade;
 }
+
+} // namespace
 
 void WrappingCheckBox::paintEvent(QPaintEvent*)
 {

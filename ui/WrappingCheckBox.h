@@ -1,8 +1,5 @@
 #pragma once
 #include <QCheckBox>
-#include <QColor>
-
-class QPalette;
 
 namespace kestrova::ui {
 
@@ -12,11 +9,6 @@ class WrappingCheckBox final : public QCheckBox {
     Q_OBJECT
 public:
     using QCheckBox::QCheckBox;
-
-    // The ink of a disabled caption: the palette's disabled text colour where it stands out from
-    // the background, otherwise the nearest shade of it that does. Some styles' disabled grey is
-    // all but the light grey the main window is painted in.
-    static QColor DisabledCaptionColour(const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
