@@ -23,9 +23,15 @@ struct PathCase {
     std::vector<Step> points;
 };
 
+// Appended in place: GCC 12 at -O3 takes `"(" + std::to_string(...)` for an overlapping copy.
 std::string Text(CursorPoint p)
 {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ')';
+    return text;
 }
 
 TEST(SaggingPath, KeepsItsShapeOnAScreenAndSagsOnWithoutLimitFromFarRight)
