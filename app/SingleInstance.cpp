@@ -111,6 +111,23 @@ void SingleInstance::handleEvents()
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
+        if (event.type == SelectionRequest) {
+            // The selection marks the running one and holds no data: a client that asks for its
+            // contents is refused at once rather than left waiting.
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent refusal{};
+            refusal.xselection.type = SelectionNotify;
+            refusal.xselection.requestor = request.requestor;
+            refusal.xselection.selection = request.selection;
+            refusal.xselection.target = request.target;
+            refusal.xselection.property = None;
+            refusal.xselection.time = request.time;
+            const auto previous = XSetErrorHandler(IgnoreErrors);
+            XSendEvent(d, request.requestor, False, NoEventMask, &refusal);
+            XSync(d, False);
+            XSetErrorHandler(previous);
+            continue;
+        }
         if (event.type != ClientMessage || event.xclient.window != m_owner
             || event.xclient.message_type != m_showRequest)
             continue;
