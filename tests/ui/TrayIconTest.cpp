@@ -222,6 +222,20 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
     EXPECT_EQ(changed[2].front().toBool(), false);
 }
 
+TEST_F(MainWindowFixture, PauseCheckBoxTakesFreeSpaceOfTheWebSitesFrame)
+{
+    QCheckBox* box = check("chkPauseWhileUsed");
+    EXPECT_EQ(box->text(), "Pause while I use the computer");
+    EXPECT_EQ(box->parentWidget(), main("frmWeb"));
+    // Clear of every other control of the frame, the hidden ones included.
+    for (QWidget* other : box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == box)
+            continue;
+        EXPECT_FALSE(box->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    }
+    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+}
+
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
 {
     QSettings().remove(QStringLiteral("run"));
