@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Measures how the built program answers during runs with a live browser, under X (DISPLAY):
 
-- the window's answers to _NET_WM_PING, sent every 20 ms from Start to the end of the runs (the
-  browser's start included): the longest unanswered stretch (goal: at most 50 ms);
+- the window's answers to _NET_WM_PING, sent every 20 ms from Start to the end of the runs: the
+  longest unanswered stretch while the browser starts (until the first page; goal: at most 50 ms)
+  and once it is up (goal: at most 30 ms), over runs of 60 s with site changes and cursor moves
+  every second;
 - the first page of each run: how long after Start the browser asked for it, and how long after
-  its due time (the first site change falls due once the clock's second has passed Start's second
-  plus one; goal: at most 0.3 s after it and at most 2.5 s after Start);
+  its due time (the first site change falls due once the monotonic clock's second has passed Start's
+  second plus one; goal: at most 0.3 s after it and at most 2.5 s after Start);
 - how long Exit takes.
 
-Usage: run_responsiveness.py PROGRAM [RUNS]
+Usage: run_responsiveness.py PROGRAM [RUNS] [SECONDS]
 """
 import ctypes
 import ctypes.util
@@ -116,7 +118,8 @@ def after_which(moment, clicks):
 
 def main():
     program_path = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 2
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 60
     recorder = e2e.Recorder()
     server = e2e.start_server(recorder)
     program = e2e.Program(program_path, "")
@@ -126,22 +129,25 @@ def main():
             path, _ = e2e.list_file(folder, server.server_address[1])
             program.choose_list_file(path)
             program.type_into("txtTimeIntervalWeb", "1")
-            # No cursor moves: their clicks would land on the windows this script clicks.
-            program.type_into("txtTimeIntervalCursor", "1000")
+            # Jumps with no click: the script's own clicks must not meet the run's.
+            program.type_into("txtTimeIntervalCursor", "1")
             pinger = Pinger(program.window)
             pinger.start()
             time.sleep(0.5)
             clicks = []  # (monotonic time, what was clicked)
+            browser_up = None
             for run in range(runs):
-                wall, start = time.time(), time.monotonic()
+                start = time.monotonic()
                 clicks.append((start, f"Start of run {run + 1}"))
                 program.click("cmdStart")
                 first = e2e.wait_for("the first page", lambda: recorder.pages(start), 30)[0][0]
-                due = math.floor(wall) + 2 - wall  # seconds from Start to the due time
+                # The run counts whole seconds of the same monotonic clock as this script.
+                due = math.floor(start) + 2 - start  # seconds from Start to the due time
                 print(f"run {run + 1}: first page {first - start:.2f} s after Start, "
                       f"{first - start - due:+.2f} s after its due time"
                       + (" (the browser's start)" if run == 0 else ""))
-                time.sleep(8)
+                browser_up = browser_up or first
+                time.sleep(max(0.0, seconds - (time.monotonic() - start)))
                 clicks.append((time.monotonic(), f"Stop of run {run + 1}"))
                 program.click("cmdStop")
                 time.sleep(3)
@@ -151,7 +157,13 @@ def main():
             print(f"window pings: {len(waits)} sent every 20 ms, {len(pinger.answered)} answered; "
                   f"median answer {1000 * waits[len(waits) // 2]:.1f} ms, 99th percentile "
                   f"{1000 * waits[int(0.99 * (len(waits) - 1))]:.1f} ms; "
-                  f"longest unanswered stretch {1000 * waits[-1]:.0f} ms (goal <= 50 ms)")
+                  f"longest unanswered stretch {1000 * waits[-1]:.0f} ms")
+            starting = [w for s, t in pinger.sent.items() if t < browser_up
+                        for w in [pinger.answered.get(s, time.monotonic()) - t]]
+            up = [w for s, t in pinger.sent.items() if t >= browser_up
+                  for w in [pinger.answered.get(s, time.monotonic()) - t]]
+            print(f"longest while the browser starts {1000 * max(starting, default=0):.0f} ms (goal <= 50 ms), "
+                  f"once it is up {1000 * max(up, default=0):.0f} ms (goal <= 30 ms)")
             for wait, sent in pinger.longest(3):
                 print(f"  {1000 * wait:.0f} ms from {after_which(sent, clicks)}")
             exit_at = time.monotonic()

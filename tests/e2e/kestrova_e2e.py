@@ -30,6 +30,7 @@ AT = {
     "chkAdvancedTimingCursor": (330, 254),
     "cmdAdvancedTimingCursor": (156, 252),
     "chkMouseClick": (50, 322),
+    "chkAdvMouseClicks": (258, 326),
     "cmdStart": (96, 472),
     "cmdStop": (240, 472),
     "cmdExit": (388, 472),
@@ -369,7 +370,7 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         program.click("cmdExit")
         if not wait_for_quietly(program.ended, 15) and not program.ended():
             program.click("cmdExit")  # a cursor move got in the way of the click
-        # Exit asks the browser to quit over WebDriver first, which a busy machine can make slow.
+        # The browser is quit as the program unwinds, which a busy machine can make slow.
         program.wait_for_end("the program to end after Exit", 15)
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
         wait_for("the browser and its driver to end", lambda: not any(alive(p) for p in browser), 5)
@@ -511,6 +512,105 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         server.shutdown()
 
 
+def first_pointer_move(since, start_point, timeout):
+    """The moment the pointer first leaves `start_point` after `since`, sampled every 10 ms."""
+    deadline = since + timeout
+    while time.monotonic() < deadline:
+        if pointer() != start_point:
+            return time.monotonic()
+        time.sleep(0.01)
+    raise Failed(f"the pointer did not move within {timeout} s")
+
+
+def scenario_first_events_and_a_modal_dialog(program_path, artifacts, folder):
+    """The first site change 1-2 s and the first cursor move 3-4 s after the first Start; a modal
+    dialog holds the run, and what fell due meanwhile comes when it closes."""
+    recorder = Recorder()
+    server = start_server(recorder)
+    program = Program(program_path, artifacts)
+    try:
+        path, _ = list_file(folder, server.server_address[1])
+        program.choose_list_file(path)
+        program.type_into("txtTimeIntervalWeb", "1000")
+        program.type_into("txtTimeIntervalCursor", "2")
+        xdo("windowraise", program.window)
+        x, y = AT["cmdStart"]
+        xdo("mousemove", "--sync", WINDOW_AT[0] + x, WINDOW_AT[1] + y)
+        at = pointer()
+        start = time.monotonic()
+        xdo("click", 1)
+        moved = first_pointer_move(start, at, 10) - start
+        first_page = wait_for("the first page", lambda: recorder.pages(start), 20)[0][0] - start
+        print(f"first cursor move {moved:.2f} s, first page requested {first_page:.2f} s after the first Start")
+        check(3.0 <= moved <= 4.3, f"the first cursor move came {moved:.2f} s after Start")
+        check(first_page >= 1.0, f"the first page came {first_page:.2f} s after Start, before its due time")
+
+        # The Open dialog is modal: while it is open no cursor move comes (one is due every 3 s).
+        program.click("cmdUrlFile")
+        dialog = wait_for("the Open dialog", lambda: [w for w in program.visible_windows() if w != program.window], 10)[0]
+        xdo("mousemove", "--sync", 1200, 1000)
+        held_at = pointer()
+        time.sleep(6)
+        check(pointer() == held_at, "the pointer moved while a modal dialog was open")
+        # Closed as a window manager would: a key or a click would count as the person's input,
+        # and the run would give way to it for another 3 s.
+        send_window_close(dialog)
+        closed = time.monotonic()
+        wait_for("the Open dialog to close", lambda: dialog not in program.visible_windows(), 10)
+        came = first_pointer_move(closed, held_at, 5) - closed
+        print(f"the cursor move held by the dialog came {came:.2f} s after it closed")
+        check(came <= 1.0, f"the held cursor move came {came:.2f} s after the dialog closed")
+        program.click("cmdExit")
+        program.wait_for_end("the program to end after Exit", 15)
+    finally:
+        program.kill()
+        server.shutdown()
+
+
+def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
+    """Stop during a sagging path lets it finish; Exit during one ends the program at once and the
+    pointer moves no more."""
+    recorder = Recorder()
+    server = start_server(recorder)
+    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "tp")
+    try:
+        set_up_run(program, folder, server.server_address[1])
+        program.type_into("txtTimeIntervalCursor", "0")
+        program.click("chkAdvMouseClicks")
+        program.click("cmdStart")
+        wait_for("the first page", lambda: recorder.pages(), 20)
+        for button in ("cmdStop", "cmdExit"):
+            if button == "cmdExit":
+                program.click("cmdStart")
+                time.sleep(4)
+            processes = descendants(program.process.pid)
+            # A path is under way once the pointer moves twice in 50 ms.
+            first = pointer()
+            wait_for("a path under way", lambda: pointer() != first, 10)
+            x, y = AT[button]
+            clicked = time.monotonic()
+            xdo("windowraise", program.window)
+            xdo("mousemove", "--sync", WINDOW_AT[0] + x, WINDOW_AT[1] + y, "click", 1)
+            if button == "cmdStop":
+                time.sleep(3)
+                at = pointer()
+                time.sleep(3)
+                check(pointer() == at, "the pointer went on moving after Stop")
+                check(not program.ended(), "the program ended on Stop")
+            else:
+                wait_for("the main window to go", lambda: program.window not in program.visible_windows(), 5)
+                gone = time.monotonic() - clicked
+                at = pointer()
+                program.wait_for_end("the program to end after Exit", 15)
+                ended = time.monotonic() - clicked
+                check(pointer() == at, "the pointer moved after Exit")
+                check_nothing_left(processes, tmp, "after Exit during a path")
+                print(f"Exit during a path: window gone {gone:.2f} s, program ended {ended:.2f} s after the click")
+    finally:
+        program.kill()
+        server.shutdown()
+
+
 def scenario_screenshots(program_path, artifacts, folder):
     program = Program(program_path, artifacts)
     try:
@@ -537,6 +637,8 @@ SCENARIOS = {
     "screenshots": scenario_screenshots,
     "signals": scenario_signals,
     "stop_exit_while_starting": scenario_stop_exit_while_starting,
+    "first_events_and_a_modal_dialog": scenario_first_events_and_a_modal_dialog,
+    "stop_exit_during_a_path": scenario_stop_exit_during_a_path,
 }
 
 
