@@ -1,9 +1,10 @@
 #include "Backends.h"
 
+#include "ChosenBrowser.h"
+
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/webdriver/BackgroundBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
@@ -19,7 +20,7 @@ Backends CreateBackends()
     auto pointer = std::make_unique<X11Pointer>();
     backends.activity = std::make_unique<X11Activity>(*pointer);
     backends.pointer = std::move(pointer);
-    backends.driver = std::make_unique<WebDriverBrowser>();
+    backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch());
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
     return backends;
 }

@@ -28,7 +28,7 @@ struct Backends {
 };
 
 // The system clock and dice, the scheduler on Qt's event loop, the X11 pointer and the person's
-// input on that display, the WebDriver browser (off the window thread) and the Qt window services.
+// input on that display, the chosen browser (off the window thread) and the Qt window services.
 Backends CreateBackends();
 
 } // namespace kestrova::app

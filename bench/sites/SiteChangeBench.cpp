@@ -1,18 +1,17 @@
-// Times ShowRandomSite with a live browser sent to loopback pages: the first change (which starts
-// the driver and the browser) on its own, then the median and 95th percentile of the rest.
-#include "platform/SystemClock.h"
-#include "platform/SystemDice.h"
-#include "platform/webdriver/WebDriverBrowser.h"
-#include "sites/BrowserDriver.h"
-#include "tests/platform/webdriver/LoopbackServer.h"
+// Times site changes with a live Chromium driven over its pipe, sent to loopback pages, beside a
+// bare Chromium started with the page's address on its command line (the limit of any start):
+// - start: from the call that starts the browser to the first page's request at the server;
+// - later changes: from the call to the page's request at the server (median, 95th percentile).
+#include "LoopbackServer.h"
+#include "platform/browser/BrowserChoice.h"
+#include "platform/devtools/DevToolsBrowser.h"
+#include "platform/process/ProcessGroup.h"
+#include "platform/process/TemporaryFolder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,28 @@
 
 namespace {
 
-class QuietWindows final : public kestrova::WindowServices {
-public:
-    void yield() override {}
-    [[noreturn]] void endProgram() override { throw std::runtime_error("the browser failed during the benchmark"); }
-    void messageBox(std::string_view text, std::string_view) override
-    {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    void closeWindow(kestrova::SecondaryWindow) override {}
-    void restoreMainWindow() override {}
-    void report(std::string_view line) override
-    {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    }
-};
+using Clock = std::chrono::steady_clock;
 
-double Milliseconds(std::chrono::steady_clock::duration d)
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A Chromium with the same flags and a fresh profile, given the address to show, and nothing more.
+double BareStart(const kestrova::BrowserChoice& chromium, kestrova::test::LoopbackServer& server, int run)
 {
-    return std::chrono::duration<double, std::milli>(d).count();
+    kestrova::TemporaryFolder folder;
+    const std::string path = "/bare" + std::to_string(run);
+    kestrova::ProcessGroup::Options options;
+    options.argv = {chromium.browserPath, "--user-data-dir=" + (folder.path() / "profile").string(), "--no-first-run",
+                    "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--disable-default-apps", "--password-store=basic"};
+    if (::geteuid() == 0)
+        options.argv.push_back("--no-sandbox");
+    options.argv.push_back(server.url(path));
+    options.logPath = (folder.path() / "log").string();
+    options.leftovers = folder.path().string();
+    const auto start = Clock::now();
+    kestrova::ProcessGroup browser(options);
+    server.waitFor(path, std::chrono::seconds(30));
+    return Milliseconds(Clock::now() - start);
 }
 
 } // namespace
@@ -50,49 +52,50 @@ int main(int argc, char** argv)
         return 2;
     }
     const int changes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
+    const int starts = 3;
     try {
+        const auto chromium = kestrova::ChooseBrowser(kestrova::SystemBrowserSearch());
+        if (!chromium || chromium->family != kestrova::BrowserFamily::Chromium) {
+            std::fprintf(stderr, "site_change_bench needs Chromium or Google Chrome\n");
+            return 2;
+        }
         kestrova::test::LoopbackServer server;
-        const auto listFile =
-            std::filesystem::temp_directory_path() / ("kestrova-bench-list-" + std::to_string(::getpid()) + ".txt");
-        {
-            std::ofstream list(listFile, std::ios::binary);
-            for (int i = 0; i < 20; ++i)
-                list << server.url("/page" + std::to_string(i)) << "\r\n";
-        }
-        kestrova::SystemClock clock;
-        kestrova::SystemDice dice;
-        QuietWindows windows;
-        kestrova::EventTiming timing(clock, dice, windows);
-        kestrova::SiteList sites(timing);
-        sites.LoadUrlFile(listFile.string());
-        std::filesystem::remove(listFile);
-        kestrova::WebDriverBrowser browser;
-        browser.ensureAvailable();
-        kestrova::BrowserDriver driver(sites, timing, browser, windows);
-
-        auto start = std::chrono::steady_clock::now();
-        const std::string first = driver.ShowRandomSite().value();
-        const double firstMs = Milliseconds(std::chrono::steady_clock::now() - start);
-        server.waitFor(first.substr(first.find('/', 8)), std::chrono::seconds(30));
-
+        std::vector<double> piped;
+        std::vector<double> bare;
         std::vector<double> times;
-        for (int i = 1; i < changes; ++i) {
-            start = std::chrono::steady_clock::now();
-            driver.ShowRandomSite();
-            times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-        }
-        start = std::chrono::steady_clock::now();
-        driver.Quit();
-        const double quitMs = Milliseconds(std::chrono::steady_clock::now() - start);
+        for (int run = 0; run < starts; ++run) {
+            bare.push_back(BareStart(*chromium, server, run));
 
+            kestrova::DevToolsBrowser browser(*chromium, ::geteuid() == 0);
+            const std::string first = "/first" + std::to_string(run);
+            auto start = Clock::now();
+            browser.create();
+            browser.setVisible(true);
+            browser.navigate(server.url(first));
+            server.waitFor(first, std::chrono::seconds(30));
+            piped.push_back(Milliseconds(Clock::now() - start));
+            if (run > 0)
+                continue;
+            for (int i = 1; i < changes; ++i) {
+                const std::string page = "/page" + std::to_string(i);
+                start = Clock::now();
+                browser.setVisible(true);
+                browser.navigate(server.url(page));
+                server.waitFor(page, std::chrono::seconds(30));
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+            start = Clock::now();
+            browser.quit();
+            std::printf("quit: %.1f ms\n", Milliseconds(Clock::now() - start));
+        }
         std::sort(times.begin(), times.end());
         const auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
-        std::printf("browser: %s\n", browser.name().c_str());
-        std::printf("first site change (driver and browser start): %.1f ms\n", firstMs);
-        std::printf("later site changes (%zu): median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n", times.size(),
-                    at(0.5), at(0.95), times.back());
-        std::printf("Quit: %.1f ms\n", quitMs);
-        std::printf("page requests seen by the server: %zu\n", server.requests().size());
+        std::printf("browser: %s\n", chromium->name.c_str());
+        for (int run = 0; run < starts; ++run)
+            std::printf("start %d, first page at the server: over the pipe %.1f ms, bare Chromium %.1f ms\n", run + 1,
+                        piped[static_cast<std::size_t>(run)], bare[static_cast<std::size_t>(run)]);
+        std::printf("later site changes (%zu), call to request: median %.1f ms, 95th percentile %.1f ms, max %.1f ms\n",
+                    times.size(), at(0.5), at(0.95), times.back());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "site_change_bench: %s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -80,6 +81,20 @@ ProcessGroup::ProcessGroup(const Options& options)
     const auto argv = Pointers(argvStrings);
     const auto envp = Pointers(envStrings);
 
+    // Each descriptor handed on is first copied above every number it is handed on as, so that
+    // placing one cannot overwrite another still to be placed.
+    int highest = 2;
+    for (const auto& [ours, theirs] : options.descriptors)
+        highest = std::max(highest, theirs);
+    std::vector<Fd> handedOn;
+    std::vector<std::pair<int, int>> placements;
+    for (const auto& [ours, theirs] : options.descriptors) {
+        handedOn.emplace_back(::fcntl(ours, F_DUPFD_CLOEXEC, highest + 1));
+        if (handedOn.back().get() < 0)
+            throw Failure("Cannot prepare to start " + options.argv.at(0) + ": " + std::strerror(errno));
+        placements.emplace_back(handedOn.back().get(), theirs);
+    }
+
     Fd input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     Fd log(::open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (input.get() < 0 || log.get() < 0)
@@ -99,6 +114,11 @@ ProcessGroup::ProcessGroup(const Options& options)
         ::dup2(input.get(), STDIN_FILENO);
         ::dup2(log.get(), STDOUT_FILENO);
         ::dup2(log.get(), STDERR_FILENO);
+        for (const auto& [from, to] : placements)
+            ::dup2(from, to); // the copy is without close-on-exec
+        if (options.niceness != 0) {
+            [[maybe_unused]] const int lowered = ::nice(options.niceness);
+        }
         ::pthread_sigmask(SIG_SETMASK, &block.old(), nullptr);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

@@ -19,6 +19,9 @@ public:
         std::vector<std::pair<std::string, std::string>> environment; // set on top of ours
         std::string logPath; // stdout and stderr go here
         std::string leftovers; // removed, should this program be killed before it can do so
+        // Descriptors of ours that the program gets as the numbers given (3 and up).
+        std::vector<std::pair<int, int>> descriptors; // {ours, the program's}
+        int niceness = 0; // added to ours: a program that must not crowd the window out runs below it
     };
 
     explicit ProcessGroup(const Options& options);

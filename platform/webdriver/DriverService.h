@@ -1,5 +1,5 @@
 #pragma once
-#include "BrowserChoice.h"
+#include "platform/browser/BrowserChoice.h"
 #include "HttpClient.h"
 
 #include <filesystem>

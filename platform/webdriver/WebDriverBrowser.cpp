@@ -2,8 +2,8 @@
 
 #include "CurlHttpClient.h"
 #include "platform/Failure.h"
+#include "platform/browser/BrowserAddress.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include <csignal>
@@ -17,20 +17,6 @@ namespace {
 const char* kNotStarted = "The browser has not been started.";
 // How long a browser whose command failed may take to say whether it is still there.
 constexpr std::chrono::seconds kProbeTimeout{5};
-
-bool HasScheme(const std::string& entry)
-{
-    const auto colon = entry.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(entry[0])))
-        return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const auto c = static_cast<unsigned char>(entry[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-')
-            return false; // a dot before the colon makes it a host name: "www.example.com:8080"
-    }
-    // "localhost:8080" is a host and a port, not a scheme.
-    return !(colon + 1 < entry.size() && std::isdigit(static_cast<unsigned char>(entry[colon + 1])));
-}
 
 } // namespace
 
@@ -63,15 +49,8 @@ nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesys
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }
 
-std::string BrowserAddress(const std::string& entry)
-{
-    if (entry.empty())
-        return "about:blank";
-    return HasScheme(entry) ? entry : "http://" + entry;
-}
-
-WebDriverBrowser::WebDriverBrowser()
-    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [] { return ChooseBrowser(SystemBrowserSearch()); },
+WebDriverBrowser::WebDriverBrowser(BrowserChoice choice)
+    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [choice] { return std::optional(choice); },
                              &StartLocalDriver, ::geteuid() == 0})
 {
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The web browser driven through W3C WebDriver: Chromium, Google Chrome or Firefox, with the
-// WebDriver server that the program starts and ends itself.
-#include "BrowserChoice.h"
+// The web browser driven through W3C WebDriver: Firefox, or a Chromium given its chromedriver, with
+// the WebDriver server that the program starts and ends itself. Its server listens on a loopback
+// port that every local account can reach, so a Chromium is driven over its own pipe instead.
+#include "platform/browser/BrowserChoice.h"
 #include "DriverService.h"
 #include "HttpClient.h"
 #include "platform/process/TemporaryFolder.h"
@@ -31,8 +32,8 @@ public:
         bool asRoot = false;
     };
 
-    // The system's browser, found as ChooseBrowser says.
-    WebDriverBrowser();
+    // The chosen browser, with its WebDriver server started on this machine.
+    explicit WebDriverBrowser(BrowserChoice choice);
     explicit WebDriverBrowser(Seams seams);
     ~WebDriverBrowser() override;
     WebDriverBrowser(const WebDriverBrowser&) = delete;
@@ -86,9 +87,5 @@ enum class PromptAnswers { LeavePages, DismissAll };
 // navigations that return without waiting for the page, and dialogs answered as `prompts` says.
 nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
                                  PromptAnswers prompts = PromptAnswers::LeavePages);
-
-// What the browser is sent to for a list entry: an entry without a scheme is a web address, as
-// in a browser's address bar, and an empty one a blank page.
-std::string BrowserAddress(const std::string& entry);
 
 } // namespace kestrova

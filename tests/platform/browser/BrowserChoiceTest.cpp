@@ -1,4 +1,4 @@
-#include "platform/webdriver/BrowserChoice.h"
+#include "platform/browser/BrowserChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,13 @@ TEST(ChooseBrowser, PrefersTheDesktopDefaultOnlyWhenItCanBeDriven)
     const std::set<std::string> everything = {"chromium", "chromedriver", "google-chrome", "firefox", "geckodriver"};
     const Case cases[] = {
         {"the default is driven", "firefox.desktop\n", everything, "Firefox"},
-        {"a default without its driver gives way", "firefox.desktop", {"chromium", "chromedriver", "firefox"}, "Chromium"},
+        {"a default without its driver gives way", "firefox.desktop", {"chromium", "firefox"}, "Chromium"},
         {"no default: Chromium first", "", everything, "Chromium"},
         {"an unknown default: Chromium first", "opera.desktop", everything, "Chromium"},
-        {"Google Chrome before Firefox", "", {"google-chrome", "chromedriver", "firefox", "geckodriver"}, "Google Chrome"},
+        {"Google Chrome before Firefox", "", {"google-chrome", "firefox", "geckodriver"}, "Google Chrome"},
+        {"a Chromium needs no driver", "", {"chromium"}, "Chromium"},
         {"a driver alone is not enough", "", {"chromedriver", "geckodriver"}, ""},
-        {"a browser alone is not enough", "", {"chromium", "firefox"}, ""},
+        {"Firefox alone is not enough", "", {"firefox"}, ""},
     };
     for (const auto& c : cases) {
         BrowserSearch search;
@@ -35,8 +36,7 @@ TEST(ChooseBrowser, PrefersTheDesktopDefaultOnlyWhenItCanBeDriven)
         const auto chosen = ChooseBrowser(search);
         EXPECT_EQ(chosen ? chosen->name : "", c.chosen) << c.what;
         if (chosen) {
-            EXPECT_EQ(chosen->driverPath, chosen->family == BrowserFamily::Firefox ? "/usr/bin/geckodriver"
-                                                                                   : "/usr/bin/chromedriver");
+            EXPECT_EQ(chosen->driverPath, chosen->family == BrowserFamily::Firefox ? "/usr/bin/geckodriver" : "");
         }
     }
 }

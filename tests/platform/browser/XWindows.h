@@ -11,4 +11,7 @@ std::vector<unsigned long> TopLevelWindows(const std::string& windowClass);
 // a WM_DELETE_WINDOW client message. There is no window manager under Xvfb to do it.
 void CloseAsUser(unsigned long window);
 
+// Clicks the left button in the middle of the window, as the person at the computer would.
+void ClickInside(unsigned long window);
+
 } // namespace kestrova::test

@@ -19,8 +19,9 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     std::string url(const std::string& path) const;
-    // What `path` is answered with from now on, instead of the small page.
-    void setPage(const std::string& path, const std::string& html);
+    // What `path` is answered with from now on, instead of the small page: `html`, with any
+    // further header lines ("Content-Disposition: attachment\r\n").
+    void setPage(const std::string& path, const std::string& html, const std::string& headers = {});
     std::vector<std::string> requests() const;
     // True once a request for `path` has come in.
     bool waitFor(const std::string& path, std::chrono::seconds limit);
@@ -34,7 +35,11 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::vector<std::string> m_requests;
-    std::map<std::string, std::string> m_pages;
+    struct Page {
+        std::string html;
+        std::string headers;
+    };
+    std::map<std::string, Page> m_pages;
     std::thread m_thread;
 };
 

@@ -42,10 +42,10 @@ std::string LoopbackServer::url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-void LoopbackServer::setPage(const std::string& path, const std::string& html)
+void LoopbackServer::setPage(const std::string& path, const std::string& html, const std::string& headers)
 {
     std::lock_guard lock(m_mutex);
-    m_pages[path] = html;
+    m_pages[path] = {html, headers};
 }
 
 std::vector<std::string> LoopbackServer::requests() const
@@ -93,16 +93,19 @@ void LoopbackServer::serve()
             if (n > 0) {
                 const std::string line = text.substr(0, text.find("\r\n"));
                 std::string page = "<!doctype html><title>Kestrova test page</title><p>" + line;
+                std::string headers;
                 {
                     std::lock_guard lock(m_mutex);
                     m_requests.push_back(line.substr(0, line.rfind(' ')));
                     const auto path = line.substr(line.find(' ') + 1, line.rfind(' ') - line.find(' ') - 1);
-                    if (const auto it = m_pages.find(path); it != m_pages.end())
-                        page = it->second;
+                    if (const auto it = m_pages.find(path); it != m_pages.end()) {
+                        page = it->second.html;
+                        headers = it->second.headers;
+                    }
                 }
                 m_arrived.notify_all();
                 const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                                             + std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+                                             + std::to_string(page.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + page;
                 [[maybe_unused]] const auto sent = ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
             }
             ::close(fd);

@@ -1,0 +1,42 @@
+#pragma once
+// The browser of this machine that a run drives, chosen at its first use: a Chromium over its own
+// pipe, or Firefox through its WebDriver server.
+#include "platform/OwnedBrowser.h"
+#include "platform/browser/BrowserChoice.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace kestrova::app {
+
+class ChosenBrowser final : public OwnedBrowser {
+public:
+    explicit ChosenBrowser(BrowserSearch search);
+    ~ChosenBrowser() override;
+
+    // "Web Browser" until one is found.
+    std::string name() const override;
+    // Throws Failure saying what was looked for when no browser can be driven.
+    void ensureAvailable() override;
+    bool created() const override { return m_backend && m_backend->created(); }
+    void create() override;
+    void setAddressBar(bool shown) override { backend().setAddressBar(shown); }
+    void setToolBar(bool shown) override { backend().setToolBar(shown); }
+    void setStatusBar(bool shown) override { backend().setStatusBar(shown); }
+    void setVisible(bool visible) override { backend().setVisible(visible); }
+    void navigate(const std::string& address) override { backend().navigate(address); }
+    void quit() override;
+    void terminate() noexcept override;
+    void kill() noexcept override;
+
+private:
+    OwnedBrowser& backend();
+
+    BrowserSearch m_search;
+    std::optional<std::optional<BrowserChoice>> m_choice;
+    std::unique_ptr<OwnedBrowser> m_backend;
+    std::atomic<OwnedBrowser*> m_killable{nullptr}; // the backend, for kill() from another thread
+};
+
+} // namespace kestrova::app

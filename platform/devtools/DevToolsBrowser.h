@@ -1,0 +1,73 @@
+#pragma once
+// A Chromium (Chromium or Google Chrome) that the program starts itself and drives in the Chrome
+// DevTools Protocol over the browser's own pipe (--remote-debugging-pipe): no port is opened and
+// no driver runs, so no other account on the machine can reach the browser.
+#include "DevToolsPipe.h"
+#include "platform/OwnedBrowser.h"
+#include "platform/browser/BrowserChoice.h"
+#include "platform/process/ProcessGroup.h"
+#include "platform/process/TemporaryFolder.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace kestrova {
+
+class DevToolsBrowser final : public OwnedBrowser {
+public:
+    // How long a site change waits for the browser to take up an address; a page that is slow to
+    // answer goes on loading after it.
+    static constexpr std::chrono::milliseconds kNavigateLimit{2000};
+
+    explicit DevToolsBrowser(BrowserChoice choice, bool asRoot);
+    ~DevToolsBrowser() override;
+    DevToolsBrowser(const DevToolsBrowser&) = delete;
+    DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
+
+    std::string name() const override { return m_choice.name; }
+    void ensureAvailable() override {}
+    bool created() const override { return m_pipe != nullptr; }
+    void create() override;
+    void setAddressBar(bool shown) override;
+    void setToolBar(bool shown) override;
+    void setStatusBar(bool shown) override;
+    void setVisible(bool visible) override;
+    void navigate(const std::string& address) override;
+    void quit() override;
+    void terminate() noexcept override;
+    void kill() noexcept override;
+
+    // For the tests: the browser's process group, its temporary folder, and its open pages.
+    pid_t processGroup() const { return m_group; }
+    std::filesystem::path folder() const { return m_folder ? m_folder->path() : std::filesystem::path(); }
+    std::size_t pageCount() const;
+
+private:
+    void onEvent(const std::string& method, const nlohmann::json& params, const std::string& session);
+    // The session of the run's page; a new window when the page closed itself.
+    std::string page();
+    std::string awaitSession(const std::string& targetId);
+    nlohmann::json call(const std::string& method, const nlohmann::json& params, const std::string& session = {},
+                        std::chrono::milliseconds limit = DevToolsPipe::kCallLimit);
+    [[noreturn]] void rethrow(const Failure& failure);
+    void requireBars(bool shown, const char* bar);
+
+    BrowserChoice m_choice;
+    bool m_asRoot;
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<ProcessGroup> m_process;
+    std::atomic<pid_t> m_group{-1};
+    std::unique_ptr<DevToolsPipe> m_pipe;
+    std::string m_pageTarget; // the window the run shows its pages in
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_attached;
+    std::map<std::string, std::string> m_pages; // every open page: target id to its session, once attached
+};
+
+} // namespace kestrova

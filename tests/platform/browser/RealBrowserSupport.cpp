@@ -1,0 +1,86 @@
+#include "RealBrowserSupport.h"
+
+#include "platform/process/ProcessTable.h"
+#include "platform/process/Wait.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace kestrova::test {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> Leftovers(pid_t group, const std::filesystem::path& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& process : ReadProcessTable()) {
+        if (process.ended())
+            continue;
+        bool namesFolder = false;
+        if (!folder.empty())
+            for (const auto& argument : ProcessArguments(process.pid))
+                namesFolder = namesFolder || argument.find(folder.string()) != std::string::npos;
+        if (process.group == group || namesFolder)
+            left.push_back(std::to_string(process.pid) + " (" + process.name + ")");
+    }
+    return left;
+}
+
+bool NothingLeft(pid_t group, const std::filesystem::path& folder)
+{
+    return WaitUntil(10s, 100ms, [&] { return Leftovers(group, folder).empty(); });
+}
+
+namespace {
+
+// The socket inodes that listen, with what each listens on, from the kernel's tables.
+std::map<std::string, std::string> ListeningInodes()
+{
+    std::map<std::string, std::string> listening;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (state == "0A")
+                listening["socket:[" + inode + "]"] = std::string("tcp ") + local;
+        }
+    }
+    std::ifstream in("/proc/net/unix");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode, path;
+        fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> path;
+        if (flags == "00010000") // accepts connections
+            listening["socket:[" + inode + "]"] = "unix " + path;
+    }
+    return listening;
+}
+
+} // namespace
+
+std::vector<std::string> ListeningSockets(pid_t group)
+{
+    const auto listening = ListeningInodes();
+    std::vector<std::string> found;
+    for (const auto& process : ReadProcessTable()) {
+        if (process.group != group || process.ended())
+            continue;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(process.pid) + "/fd", ec)) {
+            std::error_code gone;
+            const auto target = std::filesystem::read_symlink(fd.path(), gone).string();
+            if (const auto it = listening.find(target); it != listening.end())
+                found.push_back(process.name + ": " + it->second);
+        }
+    }
+    return found;
+}
+
+} // namespace kestrova::test

@@ -1,0 +1,302 @@
+// The real Chromium driven over its pipe, under the X display named by DISPLAY, against a web
+// server of the test's own on 127.0.0.1.
+#include "LoopbackServer.h"
+#include "RealBrowserSupport.h"
+#include "XWindows.h"
+
+#include "platform/browser/BrowserChoice.h"
+#include "platform/devtools/DevToolsBrowser.h"
+#include "platform/process/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kestrova;
+using namespace std::chrono_literals;
+using test::NothingLeft;
+using test::Leftovers;
+
+namespace {
+
+BrowserChoice Chromium()
+{
+    auto chosen = ChooseBrowser(SystemBrowserSearch());
+    if (!chosen || chosen->family != BrowserFamily::Chromium)
+        return {};
+    return *chosen;
+}
+
+// Every file under `folder`, for a check that nothing was written there.
+std::vector<std::string> FilesUnder(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+class RealChromiumTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display in DISPLAY";
+        ASSERT_FALSE(chromium.browserPath.empty()) << "the tests drive Chromium";
+        // The tests count the browser windows on the display: one that an earlier test's browser
+        // is still taking down would be counted as this test's.
+        ASSERT_TRUE(WaitUntil(20s, 100ms, [] { return test::TopLevelWindows("Chromium").empty(); }))
+            << "a browser window of an earlier test is still on the display";
+    }
+    void TearDown() override { browser.terminate(); }
+
+    // What a site change asks of the browser.
+    void show(int page)
+    {
+        if (!browser.created())
+            browser.create();
+        browser.setAddressBar(true);
+        browser.setToolBar(true);
+        browser.setStatusBar(true);
+        browser.setVisible(true);
+        browser.navigate(server.url("/page" + std::to_string(page)));
+    }
+    std::size_t windowCount() const { return test::TopLevelWindows("Chromium").size(); }
+
+    BrowserChoice chromium = Chromium();
+    test::LoopbackServer server;
+    DevToolsBrowser browser{chromium, ::geteuid() == 0};
+};
+
+} // namespace
+
+TEST_F(RealChromiumTest, SiteChangesShowThePagesInOneWindowAndQuitLeavesNothing)
+{
+    EXPECT_EQ(windowCount(), 0u) << "another Chromium is open on this display";
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [this] { return windowCount() == 1; }));
+    const auto window = test::TopLevelWindows("Chromium");
+
+    show(3);
+    ASSERT_TRUE(server.waitFor("/page3", 30s));
+    show(2);
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    EXPECT_EQ(test::TopLevelWindows("Chromium"), window);
+    EXPECT_THROW(browser.setToolBar(false), Failure);
+
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    ASSERT_GT(group, 0);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    browser.quit();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(test::TopLevelWindows("Chromium").empty());
+}
+
+TEST_F(RealChromiumTest, NoOtherAccountCanReachTheBrowser)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    show(2);
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    // Chromium's one listening socket is the one that lets a second start of the same profile hand
+    // over to it; it lies in the browser's private folder, which only this account can enter.
+    const auto folder = browser.folder().string();
+    for (const auto& socket : test::ListeningSockets(browser.processGroup())) {
+        EXPECT_EQ(socket.find(": tcp "), std::string::npos) << socket;
+        const auto unix = socket.find(": unix ");
+        if (unix != std::string::npos) {
+            EXPECT_EQ(socket.find(folder, unix), unix + 7) << socket;
+        }
+    }
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+TEST_F(RealChromiumTest, ClosingTheRunsWindowOpensANewOneWhileTheBrowserRuns)
+{
+    // A page that closes its own window, and a window closed as the person at the computer would.
+    server.setPage("/page1", "<!doctype html><title>closer</title><script>setTimeout(() => window.close(), 500)"
+                             "</script>");
+    for (int round = 0; round < 2; ++round) {
+        show(1);
+        ASSERT_TRUE(server.waitFor("/page1", 30s));
+        if (round == 1)
+            test::CloseAsUser(test::TopLevelWindows("Chromium").front());
+        ASSERT_TRUE(WaitUntil(15s, 100ms, [this] { return browser.pageCount() == 0; })) << round;
+
+        EXPECT_NO_THROW(show(3)) << round;
+        EXPECT_TRUE(server.waitFor("/page3", 30s)) << round;
+        EXPECT_TRUE(WaitUntil(10s, 100ms, [this] { return windowCount() == 1; })) << round;
+        server.setPage("/page1", "<!doctype html><title>stays</title>");
+    }
+}
+
+TEST_F(RealChromiumTest, PagesThatOpenDialogsNeverHoldTheRun)
+{
+    // Each page opens a dialog at load, or asks "leave this page?" when left, and says how its
+    // dialog was answered with a keepalive request, which outlives the page.
+    server.setPage("/page1", "<!doctype html><title>alert</title><script>alert('Hello');"
+                             "fetch('/alert-closed', {keepalive: true})</script>");
+    server.setPage("/page2", "<!doctype html><title>confirm</title><script>"
+                             "fetch(confirm('Stay?') ? '/confirm-accepted' : '/confirm-dismissed',"
+                             " {keepalive: true});"
+                             "fetch(prompt('Name?') === null ? '/prompt-cancelled' : '/prompt-answered',"
+                             " {keepalive: true})</script>");
+    server.setPage("/page3", "<!doctype html><title>leave</title><body style='height:100vh'>"
+                             "<script>addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });"
+                             "</script>");
+    // A page asks "leave this page?" only after the person has used it: a click stands in.
+    const int changes = 20;
+    std::vector<std::string> failed;
+    for (int i = 0; i < changes; ++i) {
+        const int entry = i % 3 + 1;
+        const auto before = server.requests().size();
+        try {
+            show(entry);
+        } catch (const Failure& failure) {
+            failed.push_back(failure.what());
+        }
+        if (WaitUntil(1s, 20ms, [&] { return server.requests().size() > before; }) && entry == 3
+            && !test::TopLevelWindows("Chromium").empty())
+            test::ClickInside(test::TopLevelWindows("Chromium").front());
+        std::this_thread::sleep_for(200ms);
+    }
+    int reached = 0;
+    for (const auto& request : server.requests())
+        reached += request.rfind("GET /page", 0) == 0;
+    EXPECT_GE(reached * 100, changes * 95) << ::testing::PrintToString(server.requests());
+    EXPECT_TRUE(failed.empty()) << ::testing::PrintToString(failed);
+    EXPECT_TRUE(server.waitFor("/alert-closed", 10s));
+    EXPECT_TRUE(server.waitFor("/confirm-dismissed", 10s));
+    EXPECT_TRUE(server.waitFor("/prompt-cancelled", 10s));
+}
+
+TEST_F(RealChromiumTest, WindowsThatPagesOpenGoAtTheNextChange)
+{
+    // Each click on the page opens a window, as pages with advertisements do; Chromium's own
+    // popup blocker lets one through for each click.
+    server.setPage("/page1", "<!doctype html><title>opener</title><body style='margin:0;height:100vh'"
+                             " onmousedown=\"window.open('/popup', '_blank', 'popup,width=300,height=200');"
+                             "window.open('/tab')\">");
+    std::size_t most = 0;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        show(1);
+        ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() >= 1; }));
+        most = std::max(most, windowCount());
+        std::this_thread::sleep_for(300ms);
+        test::ClickInside(test::TopLevelWindows("Chromium").front());
+        std::this_thread::sleep_for(700ms);
+    }
+    EXPECT_TRUE(server.waitFor("/popup", 1s)) << "no click opened a window: the test shows nothing";
+    EXPECT_LE(most, 2u);
+}
+
+TEST_F(RealChromiumTest, DownloadsWriteNothingOutsideTheBrowsersFolder)
+{
+    const auto home = std::filesystem::temp_directory_path() / ("kestrova-real-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    server.setPage("/page1", "attached file", "Content-Type: application/octet-stream\r\n"
+                                              "Content-Disposition: attachment; filename=\"kestrova-download.bin\"\r\n");
+    for (int i = 0; i < 3; ++i) {
+        show(1);
+        std::this_thread::sleep_for(1s);
+    }
+    show(2);
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    const auto folder = browser.folder();
+    const auto written = FilesUnder(folder);
+    browser.quit();
+    ::setenv("HOME", realHome.c_str(), 1);
+    EXPECT_TRUE(FilesUnder(home).empty()) << ::testing::PrintToString(FilesUnder(home));
+    std::filesystem::remove_all(home);
+    for (const auto& file : written)
+        EXPECT_EQ(file.find("kestrova-download"), std::string::npos) << file;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(RealChromiumTest, AKilledBrowserIsGoneAndLeavesNothing)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    ASSERT_EQ(::kill(group, SIGKILL), 0); // the browser's main process alone
+
+    EXPECT_THROW(show(2), BrowserGone);
+    EXPECT_THROW(show(2), BrowserGone);
+    browser.terminate();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(RealChromiumSignal, AProgramKilledInAnyWayTakesItsBrowserAndItsFoldersWithIt)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display in DISPLAY";
+    // No handler of the program's own here: what is left is the browser's watchdog's to end.
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A program of its own: starts the browser, says which group it is in, and waits.
+            ::close(pipeFds[0]);
+            DevToolsBrowser browser(Chromium(), ::geteuid() == 0);
+            try {
+                browser.create();
+            } catch (...) {
+                ::_exit(3);
+            }
+            const pid_t group = browser.processGroup();
+            const std::string folder = browser.folder().string();
+            [[maybe_unused]] const auto a = ::write(pipeFds[1], &group, sizeof group);
+            [[maybe_unused]] const auto b = ::write(pipeFds[1], folder.data(), folder.size());
+            ::close(pipeFds[1]);
+            while (true)
+                ::pause();
+        }
+        ::close(pipeFds[1]);
+        // Should a check below stop the test early, the child still ends by the signal under test.
+        struct EndChild {
+            pid_t pid;
+            ~EndChild()
+            {
+                if (pid > 0 && ::kill(pid, SIGTERM) == 0)
+                    ::waitpid(pid, nullptr, 0);
+            }
+        } endChild{child};
+        pid_t group = -1;
+        const auto got = ::read(pipeFds[0], &group, sizeof group);
+        std::string folder;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            folder.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof group)) << "the browser did not start";
+        ASSERT_EQ(::kill(-group, 0), 0);
+
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        endChild.pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(NothingLeft(group, folder)) << signal << ::testing::PrintToString(Leftovers(group, folder));
+        EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return !std::filesystem::exists(folder); })) << folder;
+    }
+}

@@ -1,0 +1,84 @@
+// The WebDriver client against a real WebDriver server, chromedriver with Chromium, under the X
+// display named by DISPLAY, against a web server of the test's own on 127.0.0.1.
+#include "LoopbackServer.h"
+#include "RealBrowserSupport.h"
+#include "XWindows.h"
+
+#include "platform/process/Wait.h"
+#include "platform/webdriver/WebDriverBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+using namespace kestrova;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<BrowserChoice> ChromiumWithItsDriver()
+{
+    const auto search = SystemBrowserSearch();
+    const auto browser = search.findProgram("chromium");
+    const auto driver = search.findProgram("chromedriver");
+    if (!browser || !driver)
+        return std::nullopt;
+    return BrowserChoice{"Chromium", BrowserFamily::Chromium, *browser, *driver};
+}
+
+class RealWebDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display in DISPLAY";
+        ASSERT_TRUE(choice) << "the tests drive Chromium with chromium-driver";
+        ASSERT_TRUE(WaitUntil(20s, 100ms, [] { return test::TopLevelWindows("Chromium").empty(); }))
+            << "a browser window of an earlier test is still on the display";
+    }
+    void TearDown() override { browser.terminate(); }
+
+    // What a site change asks of the browser.
+    void show(int page)
+    {
+        if (!browser.created())
+            browser.create();
+        browser.setAddressBar(true);
+        browser.setVisible(true);
+        browser.navigate(server.url("/page" + std::to_string(page)));
+    }
+
+    std::optional<BrowserChoice> choice = ChromiumWithItsDriver();
+    test::LoopbackServer server;
+    WebDriverBrowser browser{choice.value_or(BrowserChoice{})};
+};
+
+} // namespace
+
+TEST_F(RealWebDriverTest, SiteChangesShowThePagesInOneWindowAndQuitLeavesNothing)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [] { return test::TopLevelWindows("Chromium").size() == 1; }));
+    show(2);
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    EXPECT_EQ(test::TopLevelWindows("Chromium").size(), 1u);
+
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    browser.quit();
+    EXPECT_TRUE(test::NothingLeft(group, folder)) << ::testing::PrintToString(test::Leftovers(group, folder));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(RealWebDriverTest, AKilledDriverLeavesTheBrowserGone)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_EQ(::kill(browser.processGroup(), SIGKILL), 0); // the driver alone, its browser stays
+    EXPECT_THROW(show(2), BrowserGone);
+}
