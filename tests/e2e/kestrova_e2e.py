@@ -338,7 +338,7 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         wait_for("a click of the run to reach a page", recorder.clicks, 20)
 
         browser = [p for p in descendants(program.process.pid)]
-        check(browser, "no browser or driver process runs")
+        check(browser, "no browser process runs")
         stop = time.monotonic()
         # The program moves the pointer while the run goes on; a click that a cursor move got in
         # the way of is tried again, as a person would.
@@ -373,33 +373,83 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
         # The browser is quit as the program unwinds, which a busy machine can make slow.
         program.wait_for_end("the program to end after Exit", 15)
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
-        wait_for("the browser and its driver to end", lambda: not any(alive(p) for p in browser), 5)
+        wait_for("the browser to end", lambda: not any(alive(p) for p in browser), 5)
     finally:
         program.kill()
         server.shutdown()
 
 
+def listening_sockets(pids):
+    """What the processes listen on: ("tcp", address) or ("unix", path), from the kernel's tables."""
+    listening = {}
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as f:
+            for line in f.readlines()[1:]:
+                fields = line.split()
+                if fields[3] == "0A":
+                    listening[f"socket:[{fields[9]}]"] = ("tcp", fields[1])
+    with open("/proc/net/unix") as f:
+        for line in f.readlines()[1:]:
+            fields = line.split()
+            if fields[3] == "00010000":
+                listening[f"socket:[{fields[6]}]"] = ("unix", fields[7] if len(fields) > 7 else "")
+    found = []
+    for pid in pids:
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            if target in listening:
+                found.append((os.path.basename(command_of(pid)),) + listening[target])
+    return found
+
+
+def browser_windows_of(processes):
+    windows = set()
+    for pid in processes:
+        if "chrom" in os.path.basename(command_of(pid)):
+            run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
+                                 capture_output=True, text=True, timeout=10)
+            windows.update(run.stdout.split())
+    return windows
+
+
 def scenario_closed_browser(program_path, artifacts, folder):
+    """Nothing of the program listens; a closed browser window comes back at the next change while
+    the browser runs; a browser that is gone ends the program with its message."""
     recorder = Recorder()
     server = start_server(recorder)
-    program = Program(program_path, artifacts)
+    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "tc")
     try:
         set_up_run(program, folder, server.server_address[1])
         start = time.monotonic()
         program.click("cmdStart")
         wait_for("the first page", lambda: recorder.pages(start), 20)
-        processes = descendants(program.process.pid)
-        browser_windows = set()
-        for pid in processes:
-            if "chrom" in os.path.basename(command_of(pid)):
-                run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
-                                     capture_output=True, text=True, timeout=10)
-                browser_windows.update(run.stdout.split())
+        processes = [program.process.pid] + descendants(program.process.pid)
+        # The browser's one listening socket lets a second start of its profile hand over to it; it
+        # lies in the run's private folder, which only this account can enter.
+        for name, kind, where in listening_sockets(processes):
+            check(kind == "unix" and where.startswith(tmp + "/"), f"{name} listens on {kind} {where}")
+        browser_windows = browser_windows_of(processes)
         check(browser_windows, "the browser shows no window")
         for window in browser_windows:
             send_window_close(window)
+        wait_for("the browser's window to close", lambda: not browser_windows_of(processes), 10)
+        closed = time.monotonic()
+        wait_for("a page after the window was closed", lambda: recorder.pages(closed), 20)
+        wait_for("a browser window again", lambda: browser_windows_of(descendants(program.process.pid)), 10)
+        check(not program.find_window(".*Turned Off"), "a closed window ended the run")
 
-        # A request to a browser that is going away can take up to its 15-second timeout to fail.
+        browser = [p for p in descendants(program.process.pid)
+                   if os.path.basename(command_of(p)).startswith("chrom") and "--type=" not in command_of(p)]
+        check(browser, "no browser process")
+        processes = descendants(program.process.pid)
+        os.kill(browser[0], signal.SIGKILL)
         message = wait_for("the failure message", lambda: program.find_window(".*Turned Off"), 40)
         name = xdo("getwindowname", message).strip()
         check(name.endswith("Turned Off"), f"the message's title is {name!r}")
@@ -410,7 +460,7 @@ def scenario_closed_browser(program_path, artifacts, folder):
         xdo("windowfocus", message, check_rc=False)
         xdo("key", "Return")
         program.wait_for_end("the program to end after OK", 5)
-        wait_for("the driver to end", lambda: not any(alive(p) for p in processes), 5)
+        check_nothing_left(processes, tmp, "after the browser was gone")
     finally:
         program.kill()
         server.shutdown()
@@ -428,23 +478,17 @@ def program_with_own_tmp(program_path, artifacts, folder, name):
 
 
 def check_nothing_left(processes, tmp, after):
-    wait_for(f"the browser and its driver to end {after}", lambda: not any(alive(p) for p in processes), 5)
+    wait_for(f"the browser to end {after}", lambda: not any(alive(p) for p in processes), 5)
     wait_for(f"the temporary folder to be emptied {after}", lambda: not os.listdir(tmp), 5)
 
 
-def driver_started(program):
-    """Start's checks have passed once the browser's driver runs; the browser then starts."""
-    return any("driver" in os.path.basename(command_of(p)) for p in descendants(program.process.pid))
-
-
 def browser_started(program):
-    return any("chrom" in os.path.basename(command_of(p)) and "driver" not in command_of(p)
-               for p in descendants(program.process.pid))
+    return any("chrom" in os.path.basename(command_of(p)) for p in descendants(program.process.pid))
 
 
 def scenario_signals(program_path, artifacts, folder):
     """SIGTERM, SIGINT and SIGHUP end the program as Exit does, during a run or while the browser
-    starts; after SIGKILL the driver's watchdog ends what is left."""
+    starts; after SIGKILL the browser's watchdog ends what is left."""
     recorder = Recorder()
     server = start_server(recorder)
     try:
@@ -458,7 +502,7 @@ def scenario_signals(program_path, artifacts, folder):
                 if when == "during a run":
                     wait_for("the first page", lambda: recorder.pages(start), 20)
                 else:
-                    wait_for("the driver to start", lambda: driver_started(program), 10)
+                    wait_for("the browser to start", lambda: browser_started(program), 10)
                 processes = descendants(program.process.pid)
                 program.process.send_signal(sig)
                 # Not wait_for_end: SIGKILL, or the grace after a signal on a slow machine, ends it with
@@ -480,9 +524,8 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
     try:
         set_up_run(program, folder, server.server_address[1])
         program.click("cmdStart")
-        wait_for("the driver to start", lambda: driver_started(program), 10)
+        wait_for("the browser to start", lambda: browser_started(program), 10)
         program.click("cmdStop")
-        wait_for("the browser to start", lambda: browser_started(program), 30)
         time.sleep(3)
         check(not recorder.pages(), "a page was shown after Stop")
         check(not program.ended(), "the program ended on Stop")
@@ -500,7 +543,7 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
     try:
         set_up_run(program, folder, server.server_address[1])
         program.click("cmdStart")
-        wait_for("the driver to start", lambda: driver_started(program), 10)
+        wait_for("the browser to start", lambda: browser_started(program), 10)
         processes = descendants(program.process.pid)
         exit_at = time.monotonic()
         program.click("cmdExit")
