@@ -6,19 +6,21 @@
 set -euo pipefail
 need=${1:-run}
 
-# Building, and running: the browser and its driver are what the program drives, the virtual
-# display is for a machine without one.
+# Building, and running: the browser is what the program drives, the virtual display is for a
+# machine without one.
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libx11-dev libxtst-dev libxss-dev
   libcurl4-openssl-dev nlohmann-json3-dev
-  chromium chromium-driver fonts-liberation
+  chromium fonts-liberation
   xvfb x11-utils
 )
 package_packages=(dpkg-dev debhelper)
-# The tests, the benchmarks, and the checks of the package and its desktop files.
+# The tests, the benchmarks, and the checks of the package and its desktop files; the WebDriver
+# client is tested against chromium-driver.
 test_packages=(
+  chromium-driver
   clang libclang-rt-14-dev libqt6test6
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool imagemagick python3 procps trayer
