@@ -116,8 +116,8 @@ void DevToolsBrowser::create()
         commands.read.reset();
         messages.write.reset();
         m_pipe = std::make_unique<DevToolsPipe>(commands.write.release(), messages.read.release(),
-                                                [this](const std::string& method, const json& params,
-                                                       const std::string& session) { onEvent(method, params, session); });
+                                                [this](DevToolsPipe& pipe, const std::string& method, const json& params,
+                                                       const std::string& session) { onEvent(pipe, method, params, session); });
         // Every page is attached as it opens, so that its dialogs are answered as they open.
         m_pipe->call("Target.setDiscoverTargets", {{"discover", true}}, {}, kStartLimit);
         m_pipe->call("Browser.setDownloadBehavior", {{"behavior", "deny"}});
@@ -141,13 +141,14 @@ void DevToolsBrowser::create()
     }
 }
 
-void DevToolsBrowser::onEvent(const std::string& method, const json& params, const std::string& session)
+void DevToolsBrowser::onEvent(DevToolsPipe& pipe, const std::string& method, const json& params,
+                              const std::string& session)
 {
     if (method == "Page.javascriptDialogOpening") {
         // Nobody is at the keyboard: a dialog is answered at once, and "leave this page?" lets
         // the next site change go ahead.
         const bool leave = params.value("type", std::string()) == "beforeunload";
-        m_pipe->post("Page.handleJavaScriptDialog", {{"accept", leave}}, session);
+        pipe.post("Page.handleJavaScriptDialog", {{"accept", leave}}, session);
         return;
     }
     const auto info = params.value("targetInfo", json::object());
@@ -157,10 +158,10 @@ void DevToolsBrowser::onEvent(const std::string& method, const json& params, con
             std::lock_guard lock(m_mutex);
             m_pages.emplace(target, std::string());
         }
-        m_pipe->post("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
+        pipe.post("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
     } else if (method == "Target.attachedToTarget" && info.value("type", std::string()) == "page") {
         const auto attached = params.value("sessionId", std::string());
-        m_pipe->post("Page.enable", json::object(), attached);
+        pipe.post("Page.enable", json::object(), attached);
         {
             std::lock_guard lock(m_mutex);
             m_pages[target] = attached;
@@ -192,7 +193,7 @@ std::string DevToolsBrowser::awaitSession(const std::string& targetId)
         return !session.empty() || (m_pipe && m_pipe->closed());
     });
     if (session.empty())
-        throw Failure("The new window of " + m_choice.name + " could not be reached.");
+        rethrow(Failure("The window of " + m_choice.name + " could not be reached."));
     return session;
 }
 
@@ -201,26 +202,29 @@ std::string DevToolsBrowser::page()
     if (!m_pipe)
         throw Failure("The browser has not been started.");
     std::vector<std::string> others;
-    std::string session;
+    bool open = false;
     {
         std::lock_guard lock(m_mutex);
         for (const auto& [target, attached] : m_pages) {
             if (target == m_pageTarget)
-                session = attached;
+                open = true;
             else
                 others.push_back(target);
         }
     }
     // Windows and tabs that pages opened go at each change: the run keeps one window.
-    for (const auto& target : others)
-        m_pipe->post("Target.closeTarget", {{"targetId", target}}); // one that closed meanwhile is no matter
-    if (session.empty()) {
+    try {
+        for (const auto& target : others)
+            m_pipe->post("Target.closeTarget", {{"targetId", target}}); // one that closed meanwhile is no matter
+    } catch (const Failure& failure) {
+        rethrow(failure);
+    }
+    if (!open) {
         // The page closed its own window (or the person closed it) while the browser runs on.
         const auto created = call("Target.createTarget", {{"url", "about:blank"}, {"newWindow", true}});
         m_pageTarget = created.value("targetId", std::string());
-        session = awaitSession(m_pageTarget);
     }
-    return session;
+    return awaitSession(m_pageTarget);
 }
 
 json DevToolsBrowser::call(const std::string& method, const json& params, const std::string& session,

@@ -48,7 +48,8 @@ public:
     std::size_t pageCount() const;
 
 private:
-    void onEvent(const std::string& method, const nlohmann::json& params, const std::string& session);
+    void onEvent(DevToolsPipe& pipe, const std::string& method, const nlohmann::json& params,
+                 const std::string& session);
     // The session of the run's page; a new window when the page closed itself.
     std::string page();
     std::string awaitSession(const std::string& targetId);

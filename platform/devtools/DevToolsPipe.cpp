@@ -164,7 +164,7 @@ void DevToolsPipe::deliver(const std::string& text)
     const auto params = message.value("params", nlohmann::json::object());
     const auto session = message.value("sessionId", std::string());
     try {
-        m_onEvent(method->get<std::string>(), params, session);
+        m_onEvent(*this, method->get<std::string>(), params, session);
     } catch (const std::exception&) {
         // An event that could not be acted on (the browser ended meanwhile) changes nothing here.
     }

@@ -32,9 +32,10 @@ public:
 class DevToolsPipe {
 public:
     static constexpr std::chrono::milliseconds kCallLimit{10000};
-    // Called on the pipe's reading thread for every event; it may post() but not call().
-    using EventHandler =
-        std::function<void(const std::string& method, const nlohmann::json& params, const std::string& session)>;
+    // Called on the pipe's reading thread for every event, with the pipe itself: it may post() on
+    // it but not call().
+    using EventHandler = std::function<void(DevToolsPipe& pipe, const std::string& method,
+                                            const nlohmann::json& params, const std::string& session)>;
 
     // Takes both descriptors: commands are written to `toBrowser`, messages read from `fromBrowser`.
     DevToolsPipe(int toBrowser, int fromBrowser, EventHandler onEvent);

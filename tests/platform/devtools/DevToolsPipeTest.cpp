@@ -27,7 +27,7 @@ public:
         m_commands = commands[0];
         m_messages = messages[1];
         pipe = std::make_unique<DevToolsPipe>(commands[1], messages[0],
-                                              [this](const std::string& method, const json& params, const std::string& session) {
+                                              [this](DevToolsPipe&, const std::string& method, const json& params, const std::string& session) {
                                                   std::lock_guard lock(m_mutex);
                                                   events.push_back(method + " " + params.dump() + " " + session);
                                               });
