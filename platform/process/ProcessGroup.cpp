@@ -2,7 +2,6 @@
 
 #include "ChildProcess.h"
 #include "ProcessTable.h"
-#include "SignalCleanup.h"
 #include "Wait.h"
 #include "platform/Failure.h"
 
@@ -40,8 +39,8 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
     return out;
 }
 
-// Blocks the signals that end the group for the scope, so none comes between the fork and the
-// group's registration.
+// Blocks the signals that end the program for the scope, so that none comes between the fork and
+// the watch over the group: the child and the watchdog start with them blocked.
 class SignalBlock {
 public:
     SignalBlock()
@@ -127,7 +126,6 @@ ProcessGroup::ProcessGroup(const Options& options)
     ::setpgid(pid, pid);
     m_pid = pid;
     try {
-        RegisterProcessGroup(pid);
         startWatchdog(options.leftovers);
     } catch (...) {
         terminate(std::chrono::milliseconds(0));
@@ -228,7 +226,6 @@ void ProcessGroup::terminate(std::chrono::milliseconds grace) noexcept
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    UnregisterProcessGroup(m_pid);
     stopWatchdog();
     m_pid = -1;
     m_reaped = true;
