@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace kestrova {
 
 namespace {
@@ -12,6 +14,12 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* target
 {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
+}
+
+// Called about once a second even while nothing moves: a cancel ends the request soon.
+int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool>*>(cancel)->exchange(false) ? 1 : 0;
 }
 
 struct HeaderList {
@@ -29,9 +37,18 @@ CurlHttpClient::CurlHttpClient() : m_handle(curl_easy_init())
         throw Failure("The HTTP client for the browser could not be set up (curl_easy_init failed).");
 }
 
+CurlHttpClient::CurlHttpClient(Remote remote) : CurlHttpClient()
+{
+    m_remote = true;
+    m_credentials = std::move(remote);
+}
+
+
 HttpResponse CurlHttpClient::request(const std::string& method, const std::string& url, const std::string& body,
                                      std::chrono::milliseconds timeout)
 {
+    if (m_cancel.exchange(false))
+        throw NoResponse(method + " " + url + ": cancelled", false);
     CURL* h = m_handle.get();
     curl_easy_reset(h);
     HttpResponse response;
@@ -39,10 +56,23 @@ HttpResponse CurlHttpClient::request(const std::string& method, const std::strin
     headers.list = curl_slist_append(nullptr, "Content-Type: application/json; charset=utf-8");
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    if (m_remote) {
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        if (!m_credentials.user.empty() || !m_credentials.password.empty()) {
+            curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+            curl_easy_setopt(h, CURLOPT_USERNAME, m_credentials.user.c_str());
+            curl_easy_setopt(h, CURLOPT_PASSWORD, m_credentials.password.c_str());
+        }
+    } else {
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    }
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::min<std::chrono::milliseconds>(timeout, kConnectLimit).count()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_cancel);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);

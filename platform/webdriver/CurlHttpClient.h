@@ -1,24 +1,44 @@
 #pragma once
 #include "HttpClient.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
 
 typedef void CURL;
 
 namespace kestrova {
 
-// libcurl, one handle for every request, each with its own timeout. Loopback only: no proxy.
+// libcurl, one handle for every request, each with its own timeout.
 class CurlHttpClient final : public HttpClient {
 public:
+    // How long a connection may take to open, within a request's own limit.
+    static constexpr std::chrono::seconds kConnectLimit{5};
+
+    struct Remote {
+        // Sent with each request as HTTP basic authentication when either is set.
+        std::string user;
+        std::string password;
+    };
+
+    // Loopback only: plain http, no proxy.
     CurlHttpClient();
+    // A server elsewhere: http or https, through the proxy the environment names, if any.
+    explicit CurlHttpClient(Remote remote);
     HttpResponse request(const std::string& method, const std::string& url, const std::string& body,
                          std::chrono::milliseconds timeout) override;
+    void cancel() noexcept override { m_cancel = true; }
+    void clearCancel() noexcept override { m_cancel = false; }
 
 private:
     struct Cleanup {
         void operator()(CURL* handle) const noexcept;
     };
     std::unique_ptr<CURL, Cleanup> m_handle;
+    bool m_remote = false;
+    Remote m_credentials;
+    std::atomic<bool> m_cancel{false};
 };
 
 } // namespace kestrova

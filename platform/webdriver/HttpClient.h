@@ -30,6 +30,10 @@ public:
     // `method` is GET, POST or DELETE; `body` is sent as JSON with POST.
     virtual HttpResponse request(const std::string& method, const std::string& url, const std::string& body,
                                  std::chrono::milliseconds timeout) = 0;
+    // From any thread: the request in flight, or else the next one, ends at once with NoResponse.
+    virtual void cancel() noexcept {}
+    // Forgets a cancel that no request has met yet.
+    virtual void clearCancel() noexcept {}
 };
 
 } // namespace kestrova

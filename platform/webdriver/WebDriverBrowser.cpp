@@ -18,28 +18,39 @@ const char* kNotStarted = "The browser has not been started.";
 // How long a browser whose command failed may take to say whether it is still there.
 constexpr std::chrono::seconds kProbeTimeout{5};
 
-} // namespace
-
-nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
-                                 PromptAnswers prompts)
+// What every new session asks for, whatever its browser.
+nlohmann::json CommonCapabilities(PromptAnswers prompts)
 {
-    const auto profile = (folder / "profile").string();
     // Pages meet random clicks, and their alerts, questions and "leave this page?" prompts must
     // never hold up a run: WebDriver answers them before the next command instead of failing it.
     nlohmann::json promptBehavior = "dismiss";
     if (prompts == PromptAnswers::LeavePages)
         promptBehavior = {{"alert", "dismiss"}, {"confirm", "dismiss"}, {"prompt", "dismiss"},
                           {"beforeUnload", "accept"}, {"default", "dismiss"}};
-    nlohmann::json always = {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
+    return {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
+}
+
+// A normal Chromium window with its bars (no kiosk, no app mode), making no connections of its own
+// at start; without its sandbox as root, where it refuses to start with it.
+nlohmann::json ChromiumArgs(bool asRoot)
+{
+    nlohmann::json args = {"--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                           "--disable-component-update", "--disable-sync", "--disable-default-apps"};
+    if (asRoot)
+        args.push_back("--no-sandbox");
+    return args;
+}
+
+} // namespace
+
+nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
+                                 PromptAnswers prompts)
+{
+    const auto profile = (folder / "profile").string();
+    nlohmann::json always = CommonCapabilities(prompts);
     if (choice.family == BrowserFamily::Chromium) {
-        // A normal window with its bars (no kiosk, no app mode), on a fresh profile, making no
-        // connections of its own at start.
-        nlohmann::json args = {"--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
-                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                               "--disable-default-apps"};
-        // Chromium refuses to start as root with its sandbox.
-        if (asRoot)
-            args.push_back("--no-sandbox");
+        nlohmann::json args = ChromiumArgs(asRoot);
+        args.insert(args.begin(), "--user-data-dir=" + profile);
         always["browserName"] = "chrome";
         always["goog:chromeOptions"] = {{"binary", choice.browserPath}, {"args", args}};
     } else {
@@ -49,9 +60,32 @@ nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesys
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }
 
+nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std::string>& args, bool asRoot,
+                                    PromptAnswers prompts)
+{
+    nlohmann::json always = CommonCapabilities(prompts);
+    if (family == BrowserFamily::Chromium) {
+        nlohmann::json all = ChromiumArgs(asRoot);
+        for (const auto& arg : args)
+            all.push_back(arg);
+        always["browserName"] = "chrome";
+        always["goog:chromeOptions"] = {{"args", all}};
+    } else {
+        always["browserName"] = "firefox";
+        always["moz:firefoxOptions"] = {{"args", args}};
+    }
+    return {{"capabilities", {{"alwaysMatch", always}}}};
+}
+
 WebDriverBrowser::WebDriverBrowser(BrowserChoice choice)
     : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [choice] { return std::optional(choice); },
-                             &StartLocalDriver, ::geteuid() == 0})
+                             &StartLocalDriver, ::geteuid() == 0, std::nullopt, {}})
+{
+}
+
+WebDriverBrowser::WebDriverBrowser(const WebDriverEndpoint& endpoint)
+    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password}),
+                             nullptr, nullptr, ::geteuid() == 0 && OnThisMachine(endpoint), endpoint, {}})
 {
 }
 
@@ -61,6 +95,8 @@ WebDriverBrowser::~WebDriverBrowser() { terminate(); }
 
 const BrowserChoice& WebDriverBrowser::choice() const
 {
+    if (!m_choice && m_seams.remote)
+        m_choice = BrowserChoice{RemoteBrowserName(*m_seams.remote), m_seams.remote->browser, {}, {}};
     if (!m_choice)
         m_choice = m_seams.findBrowser();
     if (!*m_choice)
@@ -85,13 +121,21 @@ void WebDriverBrowser::create()
         return;
     const BrowserChoice& chosen = choice();
     try {
-        m_folder = std::make_unique<TemporaryFolder>();
-        m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
-        m_group = m_driver->processGroup();
-        WebDriverClient client(*m_seams.http, m_driver->baseUrl());
+        std::string baseUrl;
+        if (m_seams.remote) {
+            baseUrl = m_seams.remote->url;
+        } else {
+            m_folder = std::make_unique<TemporaryFolder>();
+            m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
+            m_group = m_driver->processGroup();
+            baseUrl = m_driver->baseUrl();
+        }
+        WebDriverClient client(*m_seams.http, baseUrl);
         const auto newSession = [&](PromptAnswers prompts) {
-            return client.call("POST", "/session", NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot, prompts),
-                               WebDriverClient::kNewSessionTimeout);
+            const auto request = m_seams.remote
+                                     ? RemoteSessionRequest(chosen.family, m_seams.remoteArgs, m_seams.asRoot, prompts)
+                                     : NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot, prompts);
+            return client.call("POST", "/session", request, WebDriverClient::kNewSessionTimeout);
         };
         nlohmann::json created;
         try {
@@ -108,6 +152,10 @@ void WebDriverBrowser::create()
         m_client.emplace(client);
     } catch (const Failure& failure) {
         terminate();
+        // A server elsewhere that gives no session now (busy, unreachable) may give one at the
+        // next change; a browser of this machine that cannot start will not.
+        if (m_seams.remote)
+            throw;
         throw BrowserGone(failure.what());
     } catch (...) {
         terminate();
@@ -165,9 +213,13 @@ void WebDriverBrowser::throwIfGone(const Failure& failure)
             return !n->timedOut(); // refused or dropped: nobody listens any more
         return false;
     };
+    // A server elsewhere that does not answer may be out of reach for a while; only its own word
+    // that the session is gone is taken for it.
+    if (m_seams.remote && dynamic_cast<const NoResponse*>(&failure))
+        return;
     if (goneSign(failure))
         throw gone(failure);
-    if (!m_driver || !m_driver->alive())
+    if (!m_seams.remote && (!m_driver || !m_driver->alive()))
         throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
     // The processes run; a session that no longer answers for itself, or keeps no window, is gone
     // all the same. A slow answer is not taken for a gone browser.
@@ -239,6 +291,8 @@ void WebDriverBrowser::quit()
     }
     std::optional<Failure> failed;
     try {
+        // A call given up by kill() is over: the session is still deleted.
+        m_seams.http->clearCancel();
         session("DELETE", "");
     } catch (const Failure& f) {
         failed = f;
@@ -253,6 +307,8 @@ void WebDriverBrowser::kill() noexcept
 {
     if (const pid_t group = m_group; group > 0)
         ::kill(-group, SIGKILL);
+    if (m_seams.remote)
+        m_seams.http->cancel();
 }
 
 void WebDriverBrowser::terminate() noexcept

@@ -2,11 +2,14 @@
 // The web browser driven through W3C WebDriver: Firefox, or a Chromium given its chromedriver, with
 // the WebDriver server that the program starts and ends itself. Its server listens on a loopback
 // port that every local account can reach, so a Chromium is driven over its own pipe instead.
+// Or a browser elsewhere: a session of its own on a WebDriver server or Selenium Grid that runs
+// already, which the program only talks to.
 #include "platform/browser/BrowserChoice.h"
 #include "DriverService.h"
 #include "HttpClient.h"
 #include "platform/process/TemporaryFolder.h"
 #include "WebDriverClient.h"
+#include "WebDriverEndpoint.h"
 #include "platform/OwnedBrowser.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -30,10 +34,16 @@ public:
                                                      HttpClient&)>
             startDriver;
         bool asRoot = false;
+        // A server elsewhere, in place of findBrowser's browser and startDriver's server.
+        std::optional<WebDriverEndpoint> remote;
+        // Further arguments for the browser of a session elsewhere.
+        std::vector<std::string> remoteArgs;
     };
 
     // The chosen browser, with its WebDriver server started on this machine.
     explicit WebDriverBrowser(BrowserChoice choice);
+    // A session of its own on the server at `endpoint`, made at the first use and deleted by quit().
+    explicit WebDriverBrowser(const WebDriverEndpoint& endpoint);
     explicit WebDriverBrowser(Seams seams);
     ~WebDriverBrowser() override;
     WebDriverBrowser(const WebDriverBrowser&) = delete;
@@ -54,7 +64,8 @@ public:
     // of WebDriver: for when the program must end now.
     void terminate() noexcept override;
     // Kills the driver and the browser it started, and nothing more: unlike every other call,
-    // safe while another thread is inside a call, which then fails.
+    // safe while another thread is inside a call, which then fails. A browser elsewhere is not
+    // killed: the call in flight is given up.
     void kill() noexcept override;
 
     // For the tests: the process group of the driver and its browser, and the temporary folder.
@@ -87,5 +98,10 @@ enum class PromptAnswers { LeavePages, DismissAll };
 // navigations that return without waiting for the page, and dialogs answered as `prompts` says.
 nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
                                  PromptAnswers prompts = PromptAnswers::LeavePages);
+
+// The same for a browser elsewhere, which keeps its own profile: named, not located, with `args`
+// added, and without Chromium's sandbox when `asRoot`.
+nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std::string>& args, bool asRoot,
+                                    PromptAnswers prompts = PromptAnswers::LeavePages);
 
 } // namespace kestrova
