@@ -5,12 +5,13 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/webdriver/BackgroundBrowser.h"
+#include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
 namespace kestrova::app {
 
-Backends CreateBackends()
+Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote)
 {
     Backends backends;
     backends.windows = std::make_unique<QtWindowServices>();
@@ -20,7 +21,10 @@ Backends CreateBackends()
     auto pointer = std::make_unique<X11Pointer>();
     backends.activity = std::make_unique<X11Activity>(*pointer);
     backends.pointer = std::move(pointer);
-    backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch());
+    if (remote)
+        backends.driver = std::make_unique<WebDriverBrowser>(*remote);
+    else
+        backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch());
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
     return backends;
 }

@@ -8,8 +8,10 @@
 #include "platform/Pointer.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtWindowServices.h"
+#include "platform/webdriver/WebDriverEndpoint.h"
 
 #include <memory>
+#include <optional>
 
 namespace kestrova::app {
 
@@ -29,6 +31,7 @@ struct Backends {
 
 // The system clock and dice, the scheduler on Qt's event loop, the X11 pointer and the person's
 // input on that display, the chosen browser (off the window thread) and the Qt window services.
-Backends CreateBackends();
+// The browser is a session on `remote` when there is one, this machine's own otherwise.
+Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote);
 
 } // namespace kestrova::app

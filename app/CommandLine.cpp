@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/Failure.h"
+#include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Conversions.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,20 @@ std::optional<QString> CheckListFile(const QString& path)
     return std::nullopt;
 }
 
+// "local", or a URL that a browser session can be asked of.
+std::optional<QString> CheckWebDriver(const QString& value)
+{
+    if (value == QLatin1String("local"))
+        return std::nullopt;
+    try {
+        ParseWebDriverEndpoint(value.toStdString());
+        return std::nullopt;
+    } catch (const Failure& failure) {
+        const QString shown = QString::fromStdString(WithoutCredentials(value.toStdString()));
+        return QStringLiteral("--webdriver: %1 %2").arg(Quoted(shown), QString::fromStdString(failure.what()));
+    }
+}
+
 QString HelpText(const QCommandLineParser& parser)
 {
     QString text = parser.helpText();
@@ -100,7 +115,13 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption pause(QStringLiteral("pause-while-used"),
                                    QStringLiteral("Pause while I use the computer: on or off, for this launch only."),
                                    QStringLiteral("on|off"));
-    parser.addOptions({help, version, list, hours, minutes, start, pause});
+    const QCommandLineOption webdriver(
+        QStringLiteral("webdriver"),
+        QStringLiteral("Use a browser session on the WebDriver server or Selenium Grid at URL in place of this "
+                       "machine's browser, from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with "
+                       "?browser=firefox for Firefox (Chrome otherwise). 'local' goes back to this machine's browser."),
+        QStringLiteral("URL|local"));
+    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver});
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -137,6 +158,12 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
         if (value != QLatin1String("on") && value != QLatin1String("off"))
             return UsageError(QStringLiteral("--pause-while-used: %1 is neither on nor off.").arg(Quoted(value)));
         presets.pauseWhileUsed = value == QLatin1String("on");
+    }
+    if (parser.isSet(webdriver)) {
+        const QString value = parser.value(webdriver);
+        if (const auto wrong = CheckWebDriver(value))
+            return UsageError(*wrong);
+        presets.webdriver = value == QLatin1String("local") ? QString() : value;
     }
     return presets;
 }

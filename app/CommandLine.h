@@ -17,6 +17,9 @@ struct Presets {
     bool start = false; // press Start once the main window is shown
     // "Pause while I use the computer" for this launch; the settings file keeps the person's choice.
     std::optional<bool> pauseWhileUsed = std::nullopt;
+    // The WebDriver server that runs use from now on, as given (its credentials included); empty
+    // for this machine's browser again. Checked already.
+    std::optional<QString> webdriver = std::nullopt;
 
     bool operator==(const Presets&) const = default;
 };

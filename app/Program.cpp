@@ -26,8 +26,8 @@ ui::TrayStatus TrayStatus(Engine& engine)
 
 } // namespace
 
-Program::Program()
-    : m_backends(CreateBackends()),
+Program::Program(const std::optional<WebDriverEndpoint>& remote)
+    : m_backends(CreateBackends(remote)),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),

@@ -9,12 +9,14 @@
 #include <QSocketNotifier>
 
 #include <memory>
+#include <optional>
 
 namespace kestrova::app {
 
 class Program {
 public:
-    Program();
+    // The browser is a session on `remote` when there is one, this machine's own otherwise.
+    explicit Program(const std::optional<WebDriverEndpoint>& remote);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
 #include "app/SingleInstance.h"
+#include "app/WebDriverSetting.h"
 
 #include <QApplication>
 
@@ -37,7 +38,10 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    kestrova::app::Program program;
+    const auto place = kestrova::app::ChooseBrowserPlace(presets.webdriver);
+    for (const QString& note : place.notes)
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+    kestrova::app::Program program(place.remote);
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))

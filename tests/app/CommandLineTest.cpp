@@ -51,6 +51,10 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
         {{"--pause-while-used", "off"}, {.pauseWhileUsed = false}},
         {{"--pause-while-used=on", "--start"}, {.start = true, .pauseWhileUsed = true}},
+        {{"--webdriver", "http://grid.example:4444"}, {.webdriver = "http://grid.example:4444"}},
+        {{"--webdriver=https://ann:s3cret@grid.example/wd/hub?browser=firefox"},
+         {.webdriver = "https://ann:s3cret@grid.example/wd/hub?browser=firefox"}},
+        {{"--webdriver", "local"}, {.webdriver = ""}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -96,6 +100,13 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--pause-while-used"}, "Missing value after '--pause-while-used'."},
         {{"--pause-while-used", "yes"}, "--pause-while-used: 'yes' is neither on nor off."},
         {{"--pause-while-used", "OFF"}, "--pause-while-used: 'OFF' is neither on nor off."},
+        {{"--webdriver"}, "Missing value after '--webdriver'."},
+        {{"--webdriver", ""}, "--webdriver: '' is empty"},
+        {{"--webdriver", "ftp://ann:s3cret@grid.example"}, "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."},
+        {{"--webdriver", "grid.example:4444"}, "is not an http:// or https:// URL."},
+        {{"--webdriver", "http://ann:s3cret@grid.example:0"}, "--webdriver: 'http://***@grid.example:0' has no port"},
+        {{"--webdriver", "http://grid.example?browser=edge"}, "only ?browser=chrome or ?browser=firefox"},
+        {{"--webdriver", "LOCAL"}, "--webdriver: 'LOCAL' is not an http:// or https:// URL."},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -107,6 +118,7 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         EXPECT_TRUE(end.text.contains(QString::fromUtf8(c.says))) << end.text.toStdString();
         EXPECT_EQ(end.text.count('\n'), 1) << end.text.toStdString();
         EXPECT_TRUE(end.text.endsWith('\n')) << name;
+        EXPECT_FALSE(end.text.contains(QLatin1String("s3cret"))) << end.text.toStdString();
     }
 }
 
@@ -119,7 +131,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
         for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
-                                   "--pause-while-used <on|off>"})
+                                   "--pause-while-used <on|off>", "--webdriver <URL|local>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     for (const char* option : {"--version", "-v"})
