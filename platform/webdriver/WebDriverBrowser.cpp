@@ -149,6 +149,7 @@ void WebDriverBrowser::create()
         if (!created.is_object() || !created.contains("sessionId") || !created["sessionId"].is_string())
             throw Failure("The WebDriver server of " + chosen.name + " gave no session: " + created.dump());
         m_sessionId = created["sessionId"].get<std::string>();
+        m_capabilities = created.value("capabilities", nlohmann::json::object());
         m_client.emplace(client);
     } catch (const Failure& failure) {
         terminate();
@@ -316,6 +317,7 @@ void WebDriverBrowser::terminate() noexcept
     m_group = -1;
     m_client.reset();
     m_sessionId.clear();
+    m_capabilities = nullptr;
     if (m_driver)
         m_driver->terminate();
     m_driver.reset();

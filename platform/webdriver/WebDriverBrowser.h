@@ -68,6 +68,9 @@ public:
     // killed: the call in flight is given up.
     void kill() noexcept override;
 
+    // For the tests: the session's id and the capabilities its server gave, empty before create().
+    const std::string& sessionId() const { return m_sessionId; }
+    const nlohmann::json& capabilities() const { return m_capabilities; }
     // For the tests: the process group of the driver and its browser, and the temporary folder.
     pid_t processGroup() const { return m_driver ? m_driver->processGroup() : -1; }
     std::filesystem::path folder() const { return m_folder ? m_folder->path() : std::filesystem::path(); }
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<DriverService> m_driver;
     std::optional<WebDriverClient> m_client;
     std::string m_sessionId;
+    nlohmann::json m_capabilities;
     std::atomic<pid_t> m_group{-1};
 };
 

@@ -1,0 +1,243 @@
+// Browser sessions on a real Selenium Grid 4 (standalone, on 127.0.0.1, with basic
+// authentication), started once for the whole binary with Chromium's driver on the PATH. The
+// node's Chromium runs without a window, against a web server of the test's own on 127.0.0.1.
+// KESTROVA_GRID_JAR names the Grid's jar (install-grid.sh puts it in the build folder).
+#include "LoopbackServer.h"
+
+#include "fakes/FakeScheduler.h"
+#include "platform/process/ProcessGroup.h"
+#include "platform/process/ProcessTable.h"
+#include "platform/process/TemporaryFolder.h"
+#include "platform/process/Wait.h"
+#include "platform/webdriver/BackgroundBrowser.h"
+#include "platform/webdriver/CurlHttpClient.h"
+#include "platform/webdriver/WebDriverBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace kestrova;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kUser = "kestrova";
+const char* kPassword = "grid-s3cret";
+
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The Grid: started before the first test, ended with everything it started after the last.
+class Grid final : public ::testing::Environment {
+public:
+    static inline std::string url;
+
+    void SetUp() override
+    {
+        const char* jar = std::getenv("KESTROVA_GRID_JAR");
+        ASSERT_TRUE(jar && std::filesystem::exists(jar)) << "KESTROVA_GRID_JAR names no Selenium Grid jar";
+        m_folder = std::make_unique<TemporaryFolder>();
+        const int port = FreePort();
+        ProcessGroup::Options options;
+        // java is looked for along the PATH, where chromedriver is too.
+        options.argv = {"/usr/bin/env", "java", "-jar", jar, "standalone", "--host", "127.0.0.1", "--port", std::to_string(port),
+                        "--selenium-manager", "false", "--max-sessions", "4", "--override-max-sessions", "true",
+                        "--username", kUser, "--password", kPassword};
+        options.logPath = (m_folder->path() / "grid.log").string();
+        options.leftovers = m_folder->path().string();
+        m_grid = std::make_unique<ProcessGroup>(options);
+        url = "http://127.0.0.1:" + std::to_string(port);
+        CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword});
+        WebDriverClient client(http, url);
+        const bool ready = WaitUntil(120s, 200ms, [&] {
+            try {
+                return client.call("GET", "/status", nullptr, 2s).value("ready", false);
+            } catch (const Failure&) {
+                return !m_grid->running();
+            }
+        });
+        ASSERT_TRUE(ready && m_grid->running()) << "the Grid did not start: " << log();
+    }
+
+    void TearDown() override
+    {
+        if (m_grid)
+            m_grid->terminate();
+        m_grid.reset();
+        m_folder.reset();
+    }
+
+    std::string log() const
+    {
+        std::ifstream in(m_folder->path() / "grid.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<ProcessGroup> m_grid;
+};
+
+const auto* const kGrid = ::testing::AddGlobalTestEnvironment(new Grid);
+
+WebDriverEndpoint Endpoint()
+{
+    return ParseWebDriverEndpoint("http://" + std::string(kUser) + ":" + kPassword + "@" + Grid::url.substr(7));
+}
+
+// A browser on the Grid, as the program makes it, with a Chromium that needs no display and, as
+// root, no sandbox.
+std::unique_ptr<WebDriverBrowser> GridBrowser(const WebDriverEndpoint& endpoint = Endpoint())
+{
+    WebDriverBrowser::Seams seams;
+    seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password});
+    seams.remote = endpoint;
+    seams.remoteArgs = {"--headless=new", "--no-sandbox"};
+    return std::make_unique<WebDriverBrowser>(std::move(seams));
+}
+
+// What a site change asks of the browser.
+void Show(Browser& browser, const std::string& address)
+{
+    if (!browser.created())
+        browser.create();
+    browser.setAddressBar(true);
+    browser.setToolBar(true);
+    browser.setStatusBar(true);
+    browser.setVisible(true);
+    browser.navigate(address);
+}
+
+// The Grid's own word on a session: gone once it answers "invalid session id".
+bool SessionGone(const std::string& id)
+{
+    CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword});
+    try {
+        WebDriverClient(http, Grid::url).call("GET", "/session/" + id + "/url");
+        return false;
+    } catch (const WebDriverError& e) {
+        return e.error() == "invalid session id";
+    }
+}
+
+class GridTest : public ::testing::Test {
+protected:
+    test::LoopbackServer server;
+};
+
+} // namespace
+
+TEST_F(GridTest, TwoRunsShowTheirPagesAtOnceEachInASessionOfItsOwnThatExitDeletes)
+{
+    auto first = GridBrowser();
+    auto second = GridBrowser();
+    Show(*first, server.url("/first1"));
+    Show(*second, server.url("/second1"));
+    ASSERT_TRUE(server.waitFor("/first1", 60s));
+    ASSERT_TRUE(server.waitFor("/second1", 60s));
+    EXPECT_NE(first->sessionId(), second->sessionId());
+    EXPECT_EQ(first->name(), "Chrome on " + Grid::url);
+
+    // Exit: the browser's worker quits it as it goes, and the Grid has the session no more.
+    const std::string firstSession = first->sessionId();
+    {
+        test::FakeClock clock;
+        test::FakeScheduler scheduler{clock};
+        BackgroundBrowser worker(*first, scheduler);
+        worker.request([&](Browser& browser) { Show(browser, server.url("/first2")); }, [](std::exception_ptr) {});
+        EXPECT_TRUE(server.waitFor("/first2", 60s));
+    }
+    EXPECT_TRUE(SessionGone(firstSession));
+
+    // The other run goes on in its own session.
+    EXPECT_FALSE(SessionGone(second->sessionId()));
+    Show(*second, server.url("/second2"));
+    EXPECT_TRUE(server.waitFor("/second2", 60s));
+    const std::string secondSession = second->sessionId();
+    second->quit();
+    EXPECT_TRUE(SessionGone(secondSession));
+}
+
+TEST_F(GridTest, ANodesBrowserThatIsKilledIsGoneAndSaysWhere)
+{
+    auto browser = GridBrowser();
+    Show(*browser, server.url("/page1"));
+    ASSERT_TRUE(server.waitFor("/page1", 60s));
+    // The node's driver names its browser's process, a child of the Grid that this test started.
+    const pid_t chromium = browser->capabilities().value("goog:processID", pid_t{0});
+    ASSERT_GT(chromium, 0) << browser->capabilities().dump();
+    const auto name = [chromium] {
+        for (const auto& process : ReadProcessTable())
+            if (process.pid == chromium)
+                return process.name;
+        return std::string();
+    }();
+    ASSERT_NE(name.find("chrom"), std::string::npos) << name;
+    ASSERT_EQ(::kill(chromium, SIGKILL), 0);
+
+    // The node may take a moment to learn that its browser has gone: until then a change is lost.
+    std::string gone;
+    WaitUntil(30s, 200ms, [&] {
+        try {
+            Show(*browser, server.url("/page2"));
+        } catch (const BrowserGone& failure) {
+            gone = failure.what();
+            return true;
+        } catch (const Failure&) {
+        }
+        return false;
+    });
+    ASSERT_FALSE(gone.empty()) << "the session of a killed browser still answers";
+    EXPECT_NE(gone.find(Grid::url), std::string::npos) << gone;
+    EXPECT_EQ(gone.find(kPassword), std::string::npos) << gone;
+    EXPECT_NO_THROW(browser->terminate());
+}
+
+TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePassword)
+{
+    // What the change says when it fails, or why it must not.
+    const auto lostChange = [this](Browser& browser) -> std::string {
+        try {
+            Show(browser, server.url("/never"));
+            return "a session was made";
+        } catch (const BrowserGone& gone) {
+            return std::string("a browser that never was is taken for gone: ") + gone.what();
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
+    };
+    auto endpoint = Endpoint();
+    endpoint.password = "not-the-password";
+    auto refused = GridBrowser(endpoint);
+    const std::string refusal = lostChange(*refused);
+    EXPECT_NE(refusal.find("POST " + Grid::url + "/session"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("not-the-password"), std::string::npos) << refusal;
+    EXPECT_FALSE(refused->created());
+
+    // Nobody listens there any more.
+    auto nowhere = Endpoint();
+    nowhere.url = "http://127.0.0.1:" + std::to_string(FreePort());
+    auto unreachable = GridBrowser(nowhere);
+    const std::string unanswered = lostChange(*unreachable);
+    EXPECT_NE(unanswered.find("POST " + nowhere.url + "/session"), std::string::npos) << unanswered;
+    EXPECT_FALSE(unreachable->created());
+    EXPECT_TRUE(server.requests().empty());
+}
