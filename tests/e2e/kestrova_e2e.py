@@ -612,7 +612,7 @@ def scenario_first_events_and_a_modal_dialog(program_path, artifacts, folder):
 
 def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
     """Stop during a sagging path lets it finish; Exit during one ends the program at once and the
-    pointer moves no more."""
+    pointer moves no more. Both are pressed by their access keys."""
     recorder = Recorder()
     server = start_server(recorder)
     program, tmp = program_with_own_tmp(program_path, artifacts, folder, "tp")
@@ -630,25 +630,34 @@ def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
             # A path is under way once the pointer moves twice in 50 ms.
             first = pointer()
             wait_for("a path under way", lambda: pointer() != first, 10)
-            x, y = AT[button]
-            clicked = time.monotonic()
-            xdo("windowraise", program.window)
-            xdo("mousemove", "--sync", WINDOW_AT[0] + x, WINDOW_AT[1] + y, "click", 1)
+            # By the button's access key: a path moves the pointer every 2 ms, so a click could
+            # land off the button. The browser can take the keyboard focus at a site change, so a
+            # key that went to it is pressed again.
+            for attempt in range(4):
+                xdo("windowraise", program.window)
+                xdo("windowfocus", "--sync", program.window, check_rc=False)
+                clicked = time.monotonic()
+                xdo("key", "alt+s" if button == "cmdStop" else "alt+e")
+                if button == "cmdStop":
+                    time.sleep(3)  # the path under way finishes
+                    at = pointer()
+                    time.sleep(3)
+                    if pointer() == at:
+                        break
+                elif wait_for_quietly(lambda: program.window not in program.visible_windows(), 2):
+                    break
             if button == "cmdStop":
-                time.sleep(3)
-                at = pointer()
-                time.sleep(3)
                 check(pointer() == at, "the pointer went on moving after Stop")
                 check(not program.ended(), "the program ended on Stop")
             else:
-                wait_for("the main window to go", lambda: program.window not in program.visible_windows(), 5)
+                check(program.window not in program.visible_windows(), "the main window stayed after Exit")
                 gone = time.monotonic() - clicked
                 at = pointer()
                 program.wait_for_end("the program to end after Exit", 15)
                 ended = time.monotonic() - clicked
                 check(pointer() == at, "the pointer moved after Exit")
                 check_nothing_left(processes, tmp, "after Exit during a path")
-                print(f"Exit during a path: window gone {gone:.2f} s, program ended {ended:.2f} s after the click")
+                print(f"Exit during a path: window gone {gone:.2f} s, program ended {ended:.2f} s after the key")
     finally:
         program.kill()
         server.shutdown()
