@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::test {
@@ -21,6 +22,8 @@ public:
     HttpResponse request(const std::string& method, const std::string& url, const std::string& body,
                          std::chrono::milliseconds timeout) override
     {
+        if (std::exchange(m_cancelled, false))
+            throw NoResponse(method + " " + url + ": cancelled", false);
         const std::string path = url.substr(m_base.size());
         calls.push_back(method + " " + path + (body.empty() ? "" : " " + body));
         timeouts.push_back(timeout);
@@ -35,12 +38,17 @@ public:
         return answer;
     }
 
+    // The next request is given up unheard, as a cancel with no request in flight does.
+    void cancel() noexcept override { m_cancelled = true; }
+    void clearCancel() noexcept override { m_cancelled = false; }
+
     std::vector<std::string> calls;
     std::vector<std::chrono::milliseconds> timeouts;
     std::map<std::string, std::deque<HttpResponse>> answers;
 
 private:
     std::string m_base;
+    bool m_cancelled = false;
 };
 
 // A driver whose processes run as long as `alive` says.

@@ -112,7 +112,7 @@ TEST_F(RemoteWebDriverTest, TheFirstSiteChangeMakesASessionThatNamesTheBrowserAn
     }
 }
 
-TEST_F(RemoteWebDriverTest, QuitDeletesTheSessionAndASessionThatCouldNotBeMadeIsAskedForAgain)
+TEST_F(RemoteWebDriverTest, ASessionThatCouldNotBeMadeIsAskedForAgainAndQuitDeletesItAfterAKill)
 {
     make();
     browser->quit();
@@ -134,6 +134,10 @@ TEST_F(RemoteWebDriverTest, QuitDeletesTheSessionAndASessionThatCouldNotBeMadeIs
     show("http://a.example/");
     EXPECT_TRUE(browser->created());
 
+    // The program's end gives up the call in flight and still deletes the session.
+    browser->kill();
+    EXPECT_THROW(browser->navigate("http://b.example/"), Failure);
+    browser->kill();
     browser->quit();
     EXPECT_EQ(http->calls.back(), "DELETE /session/S1");
     EXPECT_FALSE(browser->created());
