@@ -35,6 +35,11 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
         {{State::Running, 36 * 3600 + 59, 9, 9, 2, 2},
          "36:00:59 left \u00b7 next page in 9 s \u00b7 next cursor move in 9 s \u00b7 2 pages, 2 cursor moves"},
         {{State::Paused, 61, -3, -3, 4, 9}, "paused while you use the computer\n0:01:01 left \u00b7 4 pages, 9 cursor moves"},
+        // A run's note on a line of its own, while the run goes on only.
+        {{State::Running, 60, 1, 3, 0, 0, "the run uses the first 501"},
+         "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves\n"
+         "the run uses the first 501"},
+        {{State::Idle, 0, 0, 0, 0, 0, "the run uses the first 501"}, "Kestrova: ready"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
