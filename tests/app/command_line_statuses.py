@@ -18,6 +18,8 @@ CASES = [
     (["--minutes"], 2, "stderr", "Missing value after '--minutes'."),
     (["--frob"], 2, "stderr", "Unknown option 'frob'."),
     (["--pause-while-used", "maybe"], 2, "stderr", "--pause-while-used: 'maybe' is neither on nor off."),
+    (["--webdriver", "ftp://ann:s3cret@grid.example"], 2, "stderr",
+     "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."),
 ]
 
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -174,6 +175,22 @@ TEST_F(GridTest, TwoRunsShowTheirPagesAtOnceEachInASessionOfItsOwnThatExitDelete
     const std::string secondSession = second->sessionId();
     second->quit();
     EXPECT_TRUE(SessionGone(secondSession));
+}
+
+TEST_F(GridTest, APagesDialogsHoldUpNoChange)
+{
+    server.setPage("/dialogs", "<html><body><script>alert('one'); confirm('two?');</script></body></html>");
+    server.setPage("/after1", "<html><body><script>alert('again');</script></body></html>");
+    auto browser = GridBrowser();
+    Show(*browser, server.url("/dialogs"));
+    ASSERT_TRUE(server.waitFor("/dialogs", 60s));
+    for (const char* page : {"/after1", "/after2"}) {
+        // A dialog comes up a moment after its page is asked for: each change meets one open.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_NO_THROW(Show(*browser, server.url(page))) << page;
+        EXPECT_TRUE(server.waitFor(page, 60s)) << page;
+    }
+    browser->quit();
 }
 
 TEST_F(GridTest, ANodesBrowserThatIsKilledIsGoneAndSaysWhere)
