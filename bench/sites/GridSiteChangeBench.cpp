@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         options.leftovers = folder.path().string();
         kestrova::ProcessGroup grid(options);
         const auto endpoint = kestrova::ParseWebDriverEndpoint("http://127.0.0.1:" + std::to_string(port));
-        kestrova::CurlHttpClient http(kestrova::CurlHttpClient::Remote{});
+        kestrova::CurlHttpClient http(kestrova::CurlHttpClient::Remote{{}, {}, true});
         kestrova::WebDriverClient client(http, endpoint.url);
         const auto gridStart = Clock::now();
         const bool ready = kestrova::WaitUntil(120s, 100ms, [&] {

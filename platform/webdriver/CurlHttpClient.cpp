@@ -58,6 +58,8 @@ HttpResponse CurlHttpClient::request(const std::string& method, const std::strin
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     if (m_remote) {
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        if (m_credentials.loopback)
+            curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
         if (!m_credentials.user.empty() || !m_credentials.password.empty()) {
             curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
             curl_easy_setopt(h, CURLOPT_USERNAME, m_credentials.user.c_str());

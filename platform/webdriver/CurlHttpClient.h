@@ -20,6 +20,8 @@ public:
         // Sent with each request as HTTP basic authentication when either is set.
         std::string user;
         std::string password;
+        // A server on this machine's loopback is reached directly, whatever proxy is named.
+        bool loopback = false;
     };
 
     // Loopback only: plain http, no proxy.

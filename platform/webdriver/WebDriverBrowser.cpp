@@ -84,7 +84,8 @@ WebDriverBrowser::WebDriverBrowser(BrowserChoice choice)
 }
 
 WebDriverBrowser::WebDriverBrowser(const WebDriverEndpoint& endpoint)
-    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password}),
+    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(
+                                 CurlHttpClient::Remote{endpoint.user, endpoint.password, OnThisMachine(endpoint)}),
                              nullptr, nullptr, ::geteuid() == 0 && OnThisMachine(endpoint), endpoint, {}})
 {
 }

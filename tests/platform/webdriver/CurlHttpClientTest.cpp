@@ -105,9 +105,9 @@ private:
 TEST(CurlHttpClient, CredentialsGoInTheRequestsHeaderAndInNoFailure)
 {
     std::optional<RawServer> server(std::in_place, true);
-    CurlHttpClient http(CurlHttpClient::Remote{"ann", "s3cret"});
+    CurlHttpClient http(CurlHttpClient::Remote{"ann", "s3cret", true});
     EXPECT_EQ(http.request("GET", server->url() + "/status", "", 10s).status, 200);
-    CurlHttpClient unauthenticated(CurlHttpClient::Remote{});
+    CurlHttpClient unauthenticated(CurlHttpClient::Remote{{}, {}, true});
     EXPECT_EQ(unauthenticated.request("GET", server->url() + "/status", "", 10s).status, 200);
     const auto heads = server->heads();
     ASSERT_EQ(heads.size(), 2u);
@@ -130,7 +130,7 @@ TEST(CurlHttpClient, CredentialsGoInTheRequestsHeaderAndInNoFailure)
 TEST(CurlHttpClient, AServerThatNeverAnswersCostsTheLimitAndACancelEndsTheWaitAtOnce)
 {
     RawServer server(false);
-    CurlHttpClient http(CurlHttpClient::Remote{});
+    CurlHttpClient http(CurlHttpClient::Remote{{}, {}, true});
     try {
         http.request("POST", server.url() + "/session/S1/url", "{}", 300ms);
         ADD_FAILURE() << "a silent server answered";

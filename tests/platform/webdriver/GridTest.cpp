@@ -66,7 +66,7 @@ public:
         options.leftovers = m_folder->path().string();
         m_grid = std::make_unique<ProcessGroup>(options);
         url = "http://127.0.0.1:" + std::to_string(port);
-        CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword});
+        CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword, true});
         WebDriverClient client(http, url);
         const bool ready = WaitUntil(120s, 200ms, [&] {
             try {
@@ -109,7 +109,7 @@ WebDriverEndpoint Endpoint()
 std::unique_ptr<WebDriverBrowser> GridBrowser(const WebDriverEndpoint& endpoint = Endpoint())
 {
     WebDriverBrowser::Seams seams;
-    seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password});
+    seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password, true});
     seams.remote = endpoint;
     seams.remoteArgs = {"--headless=new", "--no-sandbox"};
     return std::make_unique<WebDriverBrowser>(std::move(seams));
@@ -130,7 +130,7 @@ void Show(Browser& browser, const std::string& address)
 // The Grid's own word on a session: gone once it answers "invalid session id".
 bool SessionGone(const std::string& id)
 {
-    CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword});
+    CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword, true});
     try {
         WebDriverClient(http, Grid::url).call("GET", "/session/" + id + "/url");
         return false;
