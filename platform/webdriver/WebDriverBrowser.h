@@ -61,7 +61,8 @@ public:
     void quit() override;
 
     // Ends the driver, the browser it started and the temporary profile at once, without a word
-    // of WebDriver: for when the program must end now.
+    // of WebDriver: for when the program must end now. A session elsewhere is left to its server,
+    // which ends it once it has gone unused for its time-out.
     void terminate() noexcept override;
     // Kills the driver and the browser it started, and nothing more: unlike every other call,
     // safe while another thread is inside a call, which then fails. A browser elsewhere is not
