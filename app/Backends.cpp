@@ -11,7 +11,7 @@
 
 namespace kestrova::app {
 
-Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote)
+Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options)
 {
     Backends backends;
     backends.windows = std::make_unique<QtWindowServices>();
@@ -24,7 +24,7 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote)
     if (remote)
         backends.driver = std::make_unique<WebDriverBrowser>(*remote);
     else
-        backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch());
+        backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), options.headless);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
     return backends;
 }

@@ -29,9 +29,14 @@ struct Backends {
     std::unique_ptr<AsyncBrowser> browser; // the driver on its worker thread
 };
 
+// What the command line chose of the backends.
+struct BackendOptions {
+    bool headless = false; // this machine's browser starts with no window
+};
+
 // The system clock and dice, the scheduler on Qt's event loop, the X11 pointer and the person's
 // input on that display, the chosen browser (off the window thread) and the Qt window services.
 // The browser is a session on `remote` when there is one, this machine's own otherwise.
-Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote);
+Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options = {});
 
 } // namespace kestrova::app

@@ -8,7 +8,7 @@
 
 namespace kestrova::app {
 
-ChosenBrowser::ChosenBrowser(BrowserSearch search) : m_search(std::move(search)) {}
+ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless) : m_search(std::move(search)), m_headless(headless) {}
 
 ChosenBrowser::~ChosenBrowser() { terminate(); }
 
@@ -30,7 +30,7 @@ void ChosenBrowser::ensureAvailable()
     const BrowserChoice& choice = **m_choice;
     const bool asRoot = ::geteuid() == 0;
     if (choice.driverPath.empty())
-        m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot);
+        m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot, m_headless);
     else
         m_backend = std::make_unique<WebDriverBrowser>(choice);
     m_killable = m_backend.get();

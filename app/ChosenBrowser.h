@@ -12,7 +12,9 @@ namespace kestrova::app {
 
 class ChosenBrowser final : public OwnedBrowser {
 public:
-    explicit ChosenBrowser(BrowserSearch search);
+    // A headless Chromium starts with no window (Firefox is asked the same by MOZ_HEADLESS, which
+    // main() sets before any thread starts).
+    explicit ChosenBrowser(BrowserSearch search, bool headless = false);
     ~ChosenBrowser() override;
 
     // "Web Browser" until one is found.
@@ -34,6 +36,7 @@ private:
     OwnedBrowser& backend();
 
     BrowserSearch m_search;
+    bool m_headless;
     std::optional<std::optional<BrowserChoice>> m_choice;
     std::unique_ptr<OwnedBrowser> m_backend;
     std::atomic<OwnedBrowser*> m_killable{nullptr}; // the backend, for kill() from another thread

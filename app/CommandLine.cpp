@@ -121,7 +121,10 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
                        "machine's browser, from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with "
                        "?browser=firefox for Firefox (Chrome otherwise). 'local' goes back to this machine's browser."),
         QStringLiteral("URL|local"));
-    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver});
+    const QCommandLineOption headless(QStringLiteral("headless"),
+                                      QStringLiteral("Start this machine's browser without a window; the mouse pointer "
+                                                     "then moves inside the browser's page."));
+    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless});
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -165,6 +168,7 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
             return UsageError(*wrong);
         presets.webdriver = value == QLatin1String("local") ? QString() : value;
     }
+    presets.headless = parser.isSet(headless);
     return presets;
 }
 

@@ -20,6 +20,8 @@ struct Presets {
     // The WebDriver server that runs use from now on, as given (its credentials included); empty
     // for this machine's browser again. Checked already.
     std::optional<QString> webdriver = std::nullopt;
+    // This machine's browser starts with no window.
+    bool headless = false;
 
     bool operator==(const Presets&) const = default;
 };

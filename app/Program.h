@@ -16,7 +16,7 @@ namespace kestrova::app {
 class Program {
 public:
     // The browser is a session on `remote` when there is one, this machine's own otherwise.
-    explicit Program(const std::optional<WebDriverEndpoint>& remote);
+    explicit Program(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

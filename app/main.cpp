@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <variant>
 
 int main(int argc, char* argv[])
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", running->toLocal8Bit().constData());
         return 0;
     }
+    // Before any thread starts: a Firefox started through its WebDriver server reads it there.
+    if (presets.headless)
+        ::setenv("MOZ_HEADLESS", "1", 1);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(kestrova::app::ProgramIcon());
@@ -41,7 +45,7 @@ int main(int argc, char* argv[])
     const auto place = kestrova::app::ChooseBrowserPlace(presets.webdriver);
     for (const QString& note : place.notes)
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
-    kestrova::app::Program program(place.remote);
+    kestrova::app::Program program(place.remote, {.headless = presets.headless});
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))

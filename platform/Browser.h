@@ -1,6 +1,7 @@
 #pragma once
 #include "Failure.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kestrova {
@@ -12,6 +13,15 @@ class BrowserGone : public Failure {
 public:
     using Failure::Failure;
 };
+
+// A size in the CSS pixels of a page.
+struct PageSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What a pointer inside a page does: move, or press or release its left button.
+enum class PageInput { Move, Press, Release };
 
 // The one web browser that a run drives. Every call throws Failure when it fails, BrowserGone
 // once the browser cannot be used any more.
@@ -35,6 +45,17 @@ public:
     virtual void navigate(const std::string& address) = 0;
     // Closes the browser and ends everything started for it. Nothing happens before create().
     virtual void quit() = 0;
+
+    // A pointer inside the run's page, for a browser that is not on this display's screen. Both
+    // throw Failure where the browser has none.
+    // The size of the page's viewport.
+    virtual PageSize viewportSize() { throw Failure(name() + " cannot move a pointer inside its page."); }
+    // Moves the pointer to (x, y), CSS pixels from the viewport's top-left corner, or presses or
+    // releases its left button there, as the person's own input; returns without waiting for it.
+    virtual void pagePointer(PageInput /*input*/, std::int32_t /*x*/, std::int32_t /*y*/)
+    {
+        throw Failure(name() + " cannot move a pointer inside its page.");
+    }
 };
 
 } // namespace kestrova

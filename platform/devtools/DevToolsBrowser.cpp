@@ -71,7 +71,10 @@ std::vector<std::pair<std::string, std::string>> BrowserEnvironment(const std::f
 
 } // namespace
 
-DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot) : m_choice(std::move(choice)), m_asRoot(asRoot) {}
+DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless)
+    : m_choice(std::move(choice)), m_asRoot(asRoot), m_headless(headless)
+{
+}
 
 DevToolsBrowser::~DevToolsBrowser() { terminate(); }
 
@@ -99,6 +102,8 @@ void DevToolsBrowser::create()
                         // It runs on when its last window closes, so that a page that closes its
                         // own window does not end the run: the next change opens a new one.
                         "--keep-alive-for-test"};
+        if (m_headless)
+            options.argv.push_back("--headless=new");
         if (m_asRoot) {
             // Chromium refuses to start as root with its sandbox.
             options.argv.push_back("--no-sandbox");
@@ -260,6 +265,9 @@ void DevToolsBrowser::setStatusBar(bool shown) { requireBars(shown, "status bar"
 void DevToolsBrowser::setVisible(bool visible)
 {
     page();
+    // A headless browser has no window on the display to show or hide.
+    if (m_headless)
+        return;
     const auto window = call("Browser.getWindowForTarget", {{"targetId", m_pageTarget}});
     const auto windowId = window.value("windowId", std::int64_t{0});
     const auto state = window.value(json::json_pointer("/bounds/windowState"), std::string());
@@ -283,6 +291,55 @@ void DevToolsBrowser::navigate(const std::string& address)
         // No answer yet: the page is slow to answer, and goes on loading in the window.
         if (!m_process || !m_process->running())
             throw BrowserGone(m_choice.name + " has ended.");
+    }
+}
+
+std::string DevToolsBrowser::currentSession()
+{
+    if (!m_pipe)
+        throw Failure("The browser has not been started.");
+    std::lock_guard lock(m_mutex);
+    const auto page = m_pages.find(m_pageTarget);
+    if (page == m_pages.end() || page->second.empty())
+        throw Failure("The page of " + m_choice.name + " is not open.");
+    return page->second;
+}
+
+PageSize DevToolsBrowser::viewportSize()
+{
+    const auto metrics = call("Page.getLayoutMetrics", json::object(), page());
+    const auto viewport = metrics.value("cssVisualViewport", json::object());
+    const PageSize size{static_cast<std::int32_t>(viewport.value("clientWidth", 0.0)),
+                        static_cast<std::int32_t>(viewport.value("clientHeight", 0.0))};
+    if (size.width <= 0 || size.height <= 0)
+        throw Failure("The page of " + m_choice.name + " has no viewport.");
+    return size;
+}
+
+void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t y)
+{
+    const std::string session = currentSession();
+    json event{{"x", x}, {"y", y}};
+    switch (input) {
+    case PageInput::Move:
+        event["type"] = "mouseMoved";
+        break;
+    case PageInput::Press:
+        event["type"] = "mousePressed";
+        event["button"] = "left";
+        event["clickCount"] = 1;
+        break;
+    case PageInput::Release:
+        event["type"] = "mouseReleased";
+        event["button"] = "left";
+        event["clickCount"] = 1;
+        break;
+    }
+    // Not waited for: a page busy with its own scripts holds up no site change.
+    try {
+        m_pipe->post("Input.dispatchMouseEvent", event, session);
+    } catch (const Failure& failure) {
+        rethrow(failure);
     }
 }
 

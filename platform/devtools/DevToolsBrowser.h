@@ -24,7 +24,8 @@ public:
     // answer goes on loading after it.
     static constexpr std::chrono::milliseconds kNavigateLimit{2000};
 
-    explicit DevToolsBrowser(BrowserChoice choice, bool asRoot);
+    // A headless browser opens no window on the display: its pages are drawn off screen.
+    explicit DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless = false);
     ~DevToolsBrowser() override;
     DevToolsBrowser(const DevToolsBrowser&) = delete;
     DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
@@ -39,6 +40,8 @@ public:
     void setVisible(bool visible) override;
     void navigate(const std::string& address) override;
     void quit() override;
+    PageSize viewportSize() override;
+    void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override;
     void terminate() noexcept override;
     void kill() noexcept override;
 
@@ -53,6 +56,8 @@ private:
     // The session of the run's page; a new window when the page closed itself.
     std::string page();
     std::string awaitSession(const std::string& targetId);
+    // The session of the run's page as it stands, without waiting and without closing others.
+    std::string currentSession();
     nlohmann::json call(const std::string& method, const nlohmann::json& params, const std::string& session = {},
                         std::chrono::milliseconds limit = DevToolsPipe::kCallLimit);
     [[noreturn]] void rethrow(const Failure& failure);
@@ -60,6 +65,7 @@ private:
 
     BrowserChoice m_choice;
     bool m_asRoot;
+    bool m_headless;
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<ProcessGroup> m_process;
     std::atomic<pid_t> m_group{-1};

@@ -55,6 +55,7 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--webdriver=https://ann:s3cret@grid.example/wd/hub?browser=firefox"},
          {.webdriver = "https://ann:s3cret@grid.example/wd/hub?browser=firefox"}},
         {{"--webdriver", "local"}, {.webdriver = ""}},
+        {{"--headless", "--start"}, {.start = true, .headless = true}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -107,6 +108,7 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--webdriver", "http://ann:s3cret@grid.example:0"}, "--webdriver: 'http://***@grid.example:0' has no port"},
         {{"--webdriver", "http://grid.example?browser=edge"}, "only ?browser=chrome or ?browser=firefox"},
         {{"--webdriver", "LOCAL"}, "--webdriver: 'LOCAL' is not an http:// or https:// URL."},
+        {{"--headless=yes"}, "Unexpected value after '--headless'."},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -131,7 +133,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
         for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
-                                   "--pause-while-used <on|off>", "--webdriver <URL|local>"})
+                                   "--pause-while-used <on|off>", "--webdriver <URL|local>", "--headless"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     for (const char* option : {"--version", "-v"})

@@ -20,6 +20,7 @@ CASES = [
     (["--pause-while-used", "maybe"], 2, "stderr", "--pause-while-used: 'maybe' is neither on nor off."),
     (["--webdriver", "ftp://ann:s3cret@grid.example"], 2, "stderr",
      "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."),
+    (["--headless=yes", "--start"], 2, "stderr", "Unexpected value after '--headless'."),
 ]
 
 

@@ -300,3 +300,43 @@ TEST(RealChromiumSignal, AProgramKilledInAnyWayTakesItsBrowserAndItsFoldersWithI
         EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return !std::filesystem::exists(folder); })) << folder;
     }
 }
+
+namespace {
+
+// A headless Chromium: no X display needed, and none touched when there is one.
+class HeadlessChromiumTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(chromium.browserPath.empty()) << "the tests drive Chromium"; }
+    void TearDown() override { browser.terminate(); }
+
+    void show(const std::string& path)
+    {
+        if (!browser.created())
+            browser.create();
+        browser.setVisible(true);
+        browser.navigate(server.url(path));
+    }
+
+    BrowserChoice chromium = Chromium();
+    test::LoopbackServer server;
+    DevToolsBrowser browser{chromium, ::geteuid() == 0, /*headless=*/true};
+};
+
+} // namespace
+
+TEST_F(HeadlessChromiumTest, ShowsPagesWithNoWindowOnTheDisplayAndQuitLeavesNothing)
+{
+    show("/page1");
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    browser.setVisible(false);
+    show("/page2");
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    if (std::getenv("DISPLAY")) {
+        EXPECT_TRUE(test::TopLevelWindows("Chromium").empty());
+    }
+
+    const pid_t group = browser.processGroup();
+    const auto folder = browser.folder();
+    browser.quit();
+    EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+}
