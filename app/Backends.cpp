@@ -2,14 +2,30 @@
 
 #include "ChosenBrowser.h"
 
+#include "platform/Failure.h"
 #include "platform/SystemClock.h"
+#include "platform/devtools/PagePointer.h"
 #include "platform/SystemDice.h"
 #include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
 namespace kestrova::app {
+
+PointerPlace ChoosePointerPlace(const BackendOptions& options, const char* sessionType,
+                                const std::function<bool()>& xPointerUsable)
+{
+    if (options.pointer)
+        return *options.pointer;
+    if (options.headless || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
+        return PointerPlace::Page;
+    return PointerPlace::Screen;
+}
 
 Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options)
 {
@@ -18,14 +34,30 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const Ba
     backends.clock = std::make_unique<SystemClock>();
     backends.scheduler = std::make_unique<QtScheduler>(*backends.clock);
     backends.dice = std::make_unique<SystemDice>();
-    auto pointer = std::make_unique<X11Pointer>();
-    backends.activity = std::make_unique<X11Activity>(*pointer);
-    backends.pointer = std::move(pointer);
+    auto screen = std::make_unique<X11Pointer>();
+    backends.activity = std::make_unique<X11Activity>(*screen);
+    const PointerPlace place = ChoosePointerPlace(options, std::getenv("XDG_SESSION_TYPE"), [&screen] {
+        try {
+            screen->ensureAvailable();
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    });
     if (remote)
         backends.driver = std::make_unique<WebDriverBrowser>(*remote);
     else
         backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), options.headless);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
+    if (place == PointerPlace::Page) {
+        std::cerr << "Kestrova moves the pointer inside the browser's page.\n";
+        backends.pointer = std::make_unique<PagePointer>(*backends.browser);
+        // The activity source reads the X pointer, which must outlive it.
+        backends.screen = std::move(screen);
+    } else {
+        std::cerr << "Kestrova moves the screen's pointer.\n";
+        backends.pointer = std::move(screen);
+    }
     return backends;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The parts of the world the engine reaches through platform/, chosen here and nowhere else.
+#include "app/CommandLine.h"
 #include "platform/ActivitySource.h"
 #include "platform/AsyncBrowser.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/QtWindowServices.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,7 @@ struct Backends {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<QtScheduler> scheduler;
     std::unique_ptr<Dice> dice;
+    std::unique_ptr<Pointer> screen; // the X pointer that `activity` reads, when `pointer` is the page's
     std::unique_ptr<Pointer> pointer;
     std::unique_ptr<ActivitySource> activity; // tells the person's input from the pointer's own
     std::unique_ptr<OwnedBrowser> driver; // the browser's own calls, made only on the worker
@@ -32,10 +35,17 @@ struct Backends {
 // What the command line chose of the backends.
 struct BackendOptions {
     bool headless = false; // this machine's browser starts with no window
+    std::optional<PointerPlace> pointer; // empty: what works here
 };
 
-// The system clock and dice, the scheduler on Qt's event loop, the X11 pointer and the person's
-// input on that display, the chosen browser (off the window thread) and the Qt window services.
+// The page's pointer when the browser is headless, on a Wayland session (where XTest reaches only
+// Xwayland's own windows) or where the X pointer cannot be used; the screen's otherwise.
+// `xPointerUsable` is only asked when it matters.
+PointerPlace ChoosePointerPlace(const BackendOptions& options, const char* sessionType,
+                                const std::function<bool()>& xPointerUsable);
+
+// The system clock and dice, the scheduler on Qt's event loop, the X11 pointer or the page's (said
+// once on standard error) and the person's input on that display, the chosen browser (off the window thread) and the Qt window services.
 // The browser is a session on `remote` when there is one, this machine's own otherwise.
 Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options = {});
 

@@ -28,6 +28,8 @@ public:
     void setStatusBar(bool shown) override { backend().setStatusBar(shown); }
     void setVisible(bool visible) override { backend().setVisible(visible); }
     void navigate(const std::string& address) override { backend().navigate(address); }
+    PageSize viewportSize() override { return backend().viewportSize(); }
+    void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override { backend().pagePointer(input, x, y); }
     void quit() override;
     void terminate() noexcept override;
     void kill() noexcept override;

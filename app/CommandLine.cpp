@@ -124,7 +124,12 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption headless(QStringLiteral("headless"),
                                       QStringLiteral("Start this machine's browser without a window; the mouse pointer "
                                                      "then moves inside the browser's page."));
-    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless});
+    const QCommandLineOption pointer(
+        QStringLiteral("pointer"),
+        QStringLiteral("Move and click the screen's pointer, or a pointer inside the browser's page. Without it: "
+                       "the page's with --headless or on a Wayland session or with no X pointer, else the screen's."),
+        QStringLiteral("screen|page"));
+    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless, pointer});
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -169,6 +174,12 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
         presets.webdriver = value == QLatin1String("local") ? QString() : value;
     }
     presets.headless = parser.isSet(headless);
+    if (parser.isSet(pointer)) {
+        const QString value = parser.value(pointer);
+        if (value != QLatin1String("screen") && value != QLatin1String("page"))
+            return UsageError(QStringLiteral("--pointer: %1 is neither screen nor page.").arg(Quoted(value)));
+        presets.pointer = value == QLatin1String("page") ? PointerPlace::Page : PointerPlace::Screen;
+    }
     return presets;
 }
 

@@ -9,6 +9,9 @@
 
 namespace kestrova::app {
 
+// Where the cursor moves happen: the screen's own pointer, or a pointer inside the browser's page.
+enum class PointerPlace { Screen, Page };
+
 // What the command line asks of the windows, applied as a user would do it by hand.
 struct Presets {
     std::optional<QString> listFile = std::nullopt; // an absolute path to a readable regular file
@@ -22,6 +25,8 @@ struct Presets {
     std::optional<QString> webdriver = std::nullopt;
     // This machine's browser starts with no window.
     bool headless = false;
+    // Empty: the program picks what works on this display.
+    std::optional<PointerPlace> pointer = std::nullopt;
 
     bool operator==(const Presets&) const = default;
 };

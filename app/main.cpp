@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     const auto place = kestrova::app::ChooseBrowserPlace(presets.webdriver);
     for (const QString& note : place.notes)
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
-    kestrova::app::Program program(place.remote, {.headless = presets.headless});
+    kestrova::app::Program program(place.remote, {.headless = presets.headless, .pointer = presets.pointer});
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))

@@ -56,6 +56,8 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
          {.webdriver = "https://ann:s3cret@grid.example/wd/hub?browser=firefox"}},
         {{"--webdriver", "local"}, {.webdriver = ""}},
         {{"--headless", "--start"}, {.start = true, .headless = true}},
+        {{"--pointer", "page"}, {.pointer = PointerPlace::Page}},
+        {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -109,6 +111,9 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--webdriver", "http://grid.example?browser=edge"}, "only ?browser=chrome or ?browser=firefox"},
         {{"--webdriver", "LOCAL"}, "--webdriver: 'LOCAL' is not an http:// or https:// URL."},
         {{"--headless=yes"}, "Unexpected value after '--headless'."},
+        {{"--pointer"}, "Missing value after '--pointer'."},
+        {{"--pointer", "Page"}, "--pointer: 'Page' is neither screen nor page."},
+        {{"--pointer", ""}, "--pointer: '' is neither screen nor page."},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -133,7 +138,8 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
         for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
-                                   "--pause-while-used <on|off>", "--webdriver <URL|local>", "--headless"})
+                                   "--pause-while-used <on|off>", "--webdriver <URL|local>", "--headless",
+                                   "--pointer <screen|page>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     for (const char* option : {"--version", "-v"})

@@ -21,6 +21,7 @@ CASES = [
     (["--webdriver", "ftp://ann:s3cret@grid.example"], 2, "stderr",
      "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."),
     (["--headless=yes", "--start"], 2, "stderr", "Unexpected value after '--headless'."),
+    (["--pointer", "mouse", "--start"], 2, "stderr", "--pointer: 'mouse' is neither screen nor page."),
 ]
 
 

@@ -4,8 +4,14 @@
 #include "RealBrowserSupport.h"
 #include "XWindows.h"
 
+#include "cursor/CursorMotion.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDice.h"
+#include "fakes/FakeScheduler.h"
+#include "fakes/QueuedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
 #include "platform/devtools/DevToolsBrowser.h"
+#include "platform/devtools/PagePointer.h"
 #include "platform/process/Wait.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -339,4 +347,145 @@ TEST_F(HeadlessChromiumTest, ShowsPagesWithNoWindowOnTheDisplayAndQuitLeavesNoth
     const auto folder = browser.folder();
     browser.quit();
     EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+}
+
+namespace {
+
+// A page that tells the server of every click and of the first move in it, with the point, the
+// viewport's size and whether the browser made the event as the person's own input.
+constexpr const char* kClickPage = R"(<!doctype html><title>clicks</title>
+<style>html, body { margin: 0; height: 100%; }</style>
+<script>
+function tell(what, e) {
+  fetch('/' + what + '?trusted=' + e.isTrusted + '&x=' + e.clientX + '&y=' + e.clientY + '&w=' + innerWidth
+        + '&h=' + innerHeight, {keepalive: true});
+}
+let moved = false;
+document.addEventListener('mousemove', e => { if (!moved) { moved = true; tell('moved', e); } });
+document.addEventListener('mousedown', e => tell('pressed', e));
+document.addEventListener('click', e => tell('clicked', e));
+addEventListener('load', () => fetch('/ready'));
+</script>)";
+
+struct Report {
+    bool trusted = false;
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+// The reports of one kind that the page has sent so far: "GET /clicked?trusted=true&x=...".
+std::vector<Report> Reports(const test::LoopbackServer& server, const std::string& what)
+{
+    std::vector<Report> reports;
+    const std::string prefix = "GET /" + what + "?";
+    for (const auto& line : server.requests()) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        Report report;
+        std::istringstream fields(line.substr(prefix.size()));
+        std::string field;
+        while (std::getline(fields, field, '&')) {
+            const auto equals = field.find('=');
+            const std::string name = field.substr(0, equals);
+            const std::string value = field.substr(equals + 1);
+            if (name == "trusted")
+                report.trusted = value == "true";
+            else
+                (name == "x" ? report.x : name == "y" ? report.y : name == "w" ? report.width : report.height) =
+                    std::stoi(value);
+        }
+        reports.push_back(report);
+    }
+    return reports;
+}
+
+// The cursor moves of a run, made inside the headless browser's page.
+class PagePointerRealTest : public HeadlessChromiumTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessChromiumTest::SetUp();
+        server.setPage("/clicks", kClickPage);
+        show("/clicks");
+        ASSERT_TRUE(server.waitFor("/ready", 30s));
+    }
+
+    // Runs the scheduler until `count` reports of `what` have come in.
+    bool awaitReports(const std::string& what, std::size_t count)
+    {
+        return WaitUntil(20s, 20ms, [&] {
+            scheduler.runFor(10);
+            return Reports(server, what).size() >= count;
+        });
+    }
+
+    test::FakeClock clock;
+    test::FakeScheduler scheduler{clock};
+    test::FakeDice dice{7};
+    EventTiming timing{scheduler, dice};
+    test::QueuedBrowser worker{browser, scheduler};
+    PagePointer pointer{worker};
+    CursorMotion motion{timing, pointer};
+};
+
+} // namespace
+
+TEST_F(PagePointerRealTest, JumpsWithClicksReachThePageAsTheUsersOwnInputInsideTheConfinedBox)
+{
+    constexpr int kMoves = 6;
+    for (int i = 0; i < kMoves; ++i) {
+        motion.MoveCursor(1, "50", 1, 0);
+        scheduler.runFor(10);
+    }
+    ASSERT_TRUE(awaitReports("clicked", kMoves)) << ::testing::PrintToString(server.requests());
+    ASSERT_EQ(Reports(server, "pressed").size(), std::size_t{kMoves});
+    const auto moved = Reports(server, "moved");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved.front().trusted);
+    for (const Report& click : Reports(server, "clicked")) {
+        EXPECT_TRUE(click.trusted);
+        // Confinement 50 keeps targets in x 50 to 350, y 50 to 250 of the 800 x 600 area that
+        // the viewport stands for.
+        const double left = 50.0 * click.width / 800, right = 350.0 * click.width / 800;
+        const double top = 50.0 * click.height / 600, bottom = 250.0 * click.height / 600;
+        EXPECT_GE(click.x, left - 1) << click.x << " of " << click.width;
+        EXPECT_LE(click.x, right + 1) << click.x << " of " << click.width;
+        EXPECT_GE(click.y, top - 1) << click.y << " of " << click.height;
+        EXPECT_LE(click.y, bottom + 1) << click.y << " of " << click.height;
+    }
+}
+
+TEST_F(PagePointerRealTest, APathClicksEveryTwentyStepsInsideTheViewport)
+{
+    // From the area's centre, where the page's pointer starts, to (520, 241): the first quadrant,
+    // x drawn as 600 and y as 301, both pulled in by the edge rule. 121 columns: clicks on steps
+    // 0, 20, ..., 120.
+    dice.pushFor(1, 100);
+    dice.pushFor(200, 400);
+    dice.pushFor(1, 300);
+    bool done = false;
+    ASSERT_TRUE(motion.MoveCursor(0, "", 0, 1, [&done] { done = true; }));
+    ASSERT_TRUE(WaitUntil(20s, 10ms, [&] {
+        scheduler.runFor(100);
+        return done;
+    }));
+    ASSERT_TRUE(awaitReports("clicked", 7)) << ::testing::PrintToString(server.requests());
+    std::this_thread::sleep_for(300ms); // any further report on its way
+    scheduler.runFor(1000);
+    const auto clicks = Reports(server, "clicked");
+    EXPECT_EQ(clicks.size(), 7u) << ::testing::PrintToString(server.requests());
+    EXPECT_EQ(Reports(server, "pressed").size(), clicks.size());
+    std::set<int> columns;
+    for (const Report& click : clicks) {
+        EXPECT_TRUE(click.trusted);
+        EXPECT_GE(click.x, 0);
+        EXPECT_LT(click.x, click.width);
+        EXPECT_GE(click.y, 0);
+        EXPECT_LT(click.y, click.height);
+        columns.insert(click.x);
+    }
+    // Along the path, left to right: from the centre's column to the target's, scaled.
+    ASSERT_EQ(columns.size(), clicks.size());
+    const int width = clicks.front().width;
+    EXPECT_NEAR(*columns.begin(), 400.0 * width / 800, 1);
+    EXPECT_NEAR(*columns.rbegin(), 520.0 * width / 800, 1);
 }

@@ -1,0 +1,93 @@
+#include "PagePointer.h"
+
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace kestrova {
+
+namespace {
+
+std::int32_t Scale(std::int32_t value, std::int32_t from, std::int32_t to)
+{
+    const auto scaled = std::lround(static_cast<double>(value) * to / from);
+    return static_cast<std::int32_t>(std::clamp<long>(scaled, 0, to - 1));
+}
+
+} // namespace
+
+ScreenPoint InViewport(ScreenPoint p, PageSize size)
+{
+    return {Scale(p.x, kReferenceArea.width, size.width), Scale(p.y, kReferenceArea.height, size.height)};
+}
+
+PagePointer::PagePointer(AsyncBrowser& browser) : m_browser(browser) {}
+
+PagePointer::~PagePointer() { *m_alive = false; }
+
+std::optional<ScreenPoint> PagePointer::position()
+{
+    return ScreenPoint{std::clamp(m_at.x, 0, kReferenceArea.width - 1), std::clamp(m_at.y, 0, kReferenceArea.height - 1)};
+}
+
+void PagePointer::moveTo(ScreenPoint p)
+{
+    m_at = p;
+    add({PageInput::Move, p});
+}
+
+void PagePointer::leftButtonDown() { add({PageInput::Press, m_at}); }
+
+void PagePointer::leftButtonUp() { add({PageInput::Release, m_at}); }
+
+void PagePointer::add(Input input)
+{
+    // Only where the pointer ends up counts of moves that nobody saw.
+    if (input.input == PageInput::Move && !m_waiting.empty() && m_waiting.back().input == PageInput::Move)
+        m_waiting.back() = input;
+    else
+        m_waiting.push_back(input);
+    send();
+}
+
+void PagePointer::send()
+{
+    if (m_underWay || m_waiting.empty())
+        return;
+    m_underWay = true;
+    std::vector<Input> inputs;
+    inputs.swap(m_waiting);
+    m_browser.request(
+        [worker = m_worker, inputs = std::move(inputs)](Browser& browser) {
+            // Never the reason a browser starts: until a site change has started it, the
+            // pointer's input goes nowhere.
+            if (!browser.created())
+                return;
+            if (!worker->viewport)
+                worker->viewport = browser.viewportSize();
+            for (const Input& input : inputs) {
+                const ScreenPoint at = InViewport(input.at, *worker->viewport);
+                browser.pagePointer(input.input, at.x, at.y);
+            }
+        },
+        [this, alive = m_alive](std::exception_ptr failure) {
+            if (!*alive)
+                return;
+            m_underWay = false;
+            if (failure && !m_toldFailure) {
+                // Said once: a move that is lost is no matter, but the person should learn why
+                // none arrive.
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& error) {
+                    m_toldFailure = true;
+                    std::cerr << "Kestrova could not move the pointer inside the browser's page: " << error.what() << '\n';
+                }
+            }
+            send();
+        });
+}
+
+} // namespace kestrova

@@ -1,0 +1,61 @@
+#pragma once
+// A pointer inside the browser's page, for a browser that is not on this display's screen: the
+// cursor moves are drawn in the same reference area of 800 x 600 as on the screen, and that area
+// stands for the page's viewport, scaled to its size in CSS pixels.
+#include "platform/AsyncBrowser.h"
+#include "platform/Browser.h"
+#include "platform/Pointer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestrova {
+
+// The reference area that cursor moves are drawn in.
+inline constexpr PageSize kReferenceArea{800, 600};
+
+// Where a point of the reference area falls in a viewport of `size`: scaled to it, and kept inside
+// it as the screen keeps its pointer.
+ScreenPoint InViewport(ScreenPoint p, PageSize size);
+
+class PagePointer final : public Pointer {
+public:
+    // Moves and clicks go to `browser` as requests that nobody waits for: while one is under way
+    // the next ones gather, and a run of moves among them goes as its last one.
+    explicit PagePointer(AsyncBrowser& browser);
+    ~PagePointer() override;
+    PagePointer(const PagePointer&) = delete;
+    PagePointer& operator=(const PagePointer&) = delete;
+
+    // Nothing to check before the browser is up: until then moves and clicks are dropped.
+    void ensureAvailable() override {}
+    // The point last moved to, kept within the reference area; its centre before the first move.
+    std::optional<ScreenPoint> position() override;
+    void moveTo(ScreenPoint p) override;
+    void leftButtonDown() override;
+    void leftButtonUp() override;
+
+private:
+    struct Input {
+        PageInput input;
+        ScreenPoint at;
+    };
+    // What the browser's worker alone reads and writes.
+    struct Worker {
+        std::optional<PageSize> viewport; // read once the browser is up, and kept
+    };
+
+    void add(Input input);
+    void send();
+
+    AsyncBrowser& m_browser;
+    ScreenPoint m_at{kReferenceArea.width / 2, kReferenceArea.height / 2};
+    std::vector<Input> m_waiting;
+    bool m_underWay = false;
+    bool m_toldFailure = false;
+    std::shared_ptr<Worker> m_worker = std::make_shared<Worker>();
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kestrova

@@ -1,0 +1,127 @@
+// The pointer inside the page: the reference area scaled to the viewport, and its input carried to
+// the browser's worker without anyone waiting, gathered while a request is under way.
+#include "platform/devtools/PagePointer.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeScheduler.h"
+#include "fakes/QueuedBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+// A browser that records the pointer's input in its page, as "move 10 20".
+class PageBrowser final : public Browser {
+public:
+    std::string name() const override { return "Chromium"; }
+    void ensureAvailable() override {}
+    bool created() const override { return up; }
+    void create() override { up = true; }
+    void setAddressBar(bool) override {}
+    void setToolBar(bool) override {}
+    void setStatusBar(bool) override {}
+    void setVisible(bool) override {}
+    void navigate(const std::string&) override {}
+    void quit() override {}
+    PageSize viewportSize() override
+    {
+        ++viewportReads;
+        return viewport;
+    }
+    void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override
+    {
+        const char* what = input == PageInput::Move ? "move " : input == PageInput::Press ? "press " : "release ";
+        inputs.push_back(what + std::to_string(x) + " " + std::to_string(y));
+    }
+
+    bool up = false;
+    PageSize viewport{1000, 700};
+    int viewportReads = 0;
+    std::vector<std::string> inputs;
+};
+
+using Inputs = std::vector<std::string>;
+
+class PagePointerTest : public ::testing::Test {
+protected:
+    test::FakeClock clock;
+    test::FakeScheduler scheduler{clock};
+    PageBrowser page;
+    test::QueuedBrowser worker{page, scheduler};
+    PagePointer pointer{worker};
+};
+
+TEST(InViewportTest, TheReferenceAreaStandsForTheViewportAndPointsStayInside)
+{
+    struct Case {
+        ScreenPoint p;
+        PageSize size;
+        ScreenPoint expected;
+    };
+    const std::vector<Case> cases{
+        {{400, 300}, {800, 600}, {400, 300}},
+        {{100, 100}, {1000, 700}, {125, 117}}, // the default box's corners, scaled
+        {{700, 500}, {1000, 700}, {875, 583}},
+        {{10, 10}, {400, 300}, {5, 5}}, // a confinement of 10 in a small page
+        {{2100, 1500}, {1000, 700}, {999, 699}}, // beyond the page: held at its edge
+        {{-40, 640}, {1000, 700}, {0, 699}}, // a hop left and a sag below
+    };
+    for (const auto& c : cases) {
+        const ScreenPoint got = InViewport(c.p, c.size);
+        EXPECT_EQ(got.x, c.expected.x) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(got.y, c.expected.y) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST_F(PagePointerTest, NothingGoesBeforeTheBrowserIsUpThenTheViewportIsReadOnce)
+{
+    EXPECT_NO_THROW(pointer.ensureAvailable());
+    EXPECT_EQ(pointer.position()->x, 400);
+    EXPECT_EQ(pointer.position()->y, 300);
+    pointer.moveTo({200, 200});
+    pointer.leftButtonDown();
+    pointer.leftButtonUp();
+    scheduler.runFor(1000);
+    EXPECT_TRUE(page.inputs.empty());
+    EXPECT_EQ(page.viewportReads, 0);
+    EXPECT_EQ(pointer.position()->x, 200);
+
+    page.up = true;
+    pointer.moveTo({400, 300});
+    scheduler.runFor(1000);
+    pointer.leftButtonDown();
+    scheduler.runFor(1000);
+    pointer.leftButtonUp();
+    scheduler.runFor(1000);
+    pointer.moveTo({900, -20}); // beyond the area: the page keeps its pointer inside
+    scheduler.runFor(1000);
+    EXPECT_EQ(page.inputs, (Inputs{"move 500 350", "press 500 350", "release 500 350", "move 999 0"}));
+    EXPECT_EQ(page.viewportReads, 1);
+    EXPECT_EQ(pointer.position()->x, 799);
+    EXPECT_EQ(pointer.position()->y, 0);
+}
+
+TEST_F(PagePointerTest, WhileARequestIsUnderWayMovesGatherToTheLastAndClicksKeepTheirOrder)
+{
+    page.up = true;
+    page.viewport = {800, 600};
+    worker.latency = 50;
+    pointer.moveTo({100, 100}); // goes at once
+    for (int x = 101; x <= 120; ++x)
+        pointer.moveTo({x, 100});
+    pointer.leftButtonDown();
+    pointer.leftButtonUp();
+    for (int x = 121; x <= 140; ++x)
+        pointer.moveTo({x, 101});
+    EXPECT_EQ(worker.requests, 1);
+    scheduler.runFor(1000);
+    EXPECT_EQ(page.inputs, (Inputs{"move 100 100", "move 120 100", "press 120 100", "release 120 100", "move 140 101"}));
+    EXPECT_EQ(worker.requests, 2);
+}
+
+} // namespace
+} // namespace kestrova
