@@ -39,8 +39,15 @@ TEST_F(WebDriverSettingTest, AGivenServerIsKeptForLaterLaunchesUntilLocal)
     EXPECT_EQ(given.remote->url, "http://grid.example:4444");
     EXPECT_TRUE(given.notes.isEmpty()) << given.notes.join('\n').toStdString();
     // It holds a password: for its owner's eyes alone.
-    EXPECT_EQ(QFile::permissions(file()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-              QFile::Permissions());
+    const auto ownerOnly = [this] {
+        return (QFile::permissions(file()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther))
+               == QFile::Permissions();
+    };
+    EXPECT_TRUE(ownerOnly());
+    // and stays so when another setting is written.
+    QSettings().setValue(QStringLiteral("run/pauseWhileUserActive"), false);
+    QSettings().sync();
+    EXPECT_TRUE(ownerOnly());
 
     const auto later = ChooseBrowserPlace(std::nullopt);
     ASSERT_TRUE(later.remote);
