@@ -1,7 +1,13 @@
 // The HTTP client for a server elsewhere, against a raw server of the test's own on 127.0.0.1:
 // the credentials travel in the request's header and nowhere else, a server that never answers
-// costs no more than the request's limit, and a cancel ends a request at once.
+// costs no more than the request's limit, and a cancel ends a request at once, so that the end of
+// the browser's worker is not held up by it.
+#include "fakes/FakeClock.h"
+#include "fakes/FakeScheduler.h"
+#include "platform/process/Wait.h"
+#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
+#include "platform/webdriver/WebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +161,25 @@ TEST(CurlHttpClient, AServerThatNeverAnswersCostsTheLimitAndACancelEndsTheWaitAt
     http.clearCancel();
     RawServer answering(true);
     EXPECT_EQ(http.request("GET", answering.url() + "/status", "", 10s).status, 200);
+}
+
+TEST(CurlHttpClient, TheEndOfTheBrowsersWorkerGivesUpASessionThatASilentServerIsStillMaking)
+{
+    RawServer server(false);
+    WebDriverBrowser::Seams seams;
+    seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{{}, {}, true});
+    seams.remote = ParseWebDriverEndpoint(server.url());
+    WebDriverBrowser browser(std::move(seams));
+    test::FakeClock clock;
+    test::FakeScheduler scheduler{clock};
+    std::chrono::steady_clock::time_point ending;
+    {
+        BackgroundBrowser worker(browser, scheduler);
+        worker.request([](Browser& inner) { inner.create(); }, [](std::exception_ptr) {});
+        ASSERT_TRUE(WaitUntil(10s, 10ms, [&] { return !server.heads().empty(); }));
+        ending = std::chrono::steady_clock::now();
+    }
+    // Far less than the new session's own limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, WebDriverClient::kNewSessionTimeout / 2);
+    EXPECT_FALSE(browser.created());
 }
