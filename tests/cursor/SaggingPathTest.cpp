@@ -1,9 +1,11 @@
+#include "CursorFixture.h"
 #include "cursor/SaggingPath.h"
 
 #include "platform/Failure.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,23 @@ TEST(SaggingPath, APathLongerThanItsSixteenBitStepCounterIsRefused)
     // 32,767 columns: the next click step after step 32,760 leaves 16 bits.
     EXPECT_FALSE(SaggingPath({32767, 300}, {1, 3}).checkedStepCount().has_value());
     EXPECT_TRUE(SaggingPath({32767, 300}, {21, 3}).checkedStepCount().has_value());
+}
+
+TEST(SaggingPath, AMoveFromTheRightOfAWideDesktopIsCarriedOut)
+{
+    test::CursorFixture f;
+    f.pointer.placeAt({6100, 300});
+    f.scriptTarget(1, 280, 60); // (600, 300): 5,501 columns, a sag of 30,250 pixels at the end
+    f.move(0, "", 0, 1);
+    const auto moves = f.moves();
+    ASSERT_EQ(moves.size(), 5501u);
+    // Right of the box, and later below it, every point hops into the reference area.
+    for (const std::string& move : moves) {
+        int x = -1;
+        int y = -1;
+        ASSERT_EQ(std::sscanf(move.c_str(), "move %d,%d", &x, &y), 2) << move;
+        ASSERT_TRUE(x >= 0 && x <= 800 && y >= 0 && y <= 600) << move;
+    }
 }
 
 TEST(SaggingPath, AStartAndTargetInOneColumnFail)
