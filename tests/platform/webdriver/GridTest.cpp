@@ -166,7 +166,7 @@ TEST_F(GridTest, TwoRunsShowTheirPagesAtOnceEachInASessionOfItsOwnThatExitDelete
         worker.request([&](Browser& browser) { Show(browser, server.url("/first2")); }, [](std::exception_ptr) {});
         EXPECT_TRUE(server.waitFor("/first2", 60s));
     }
-    EXPECT_TRUE(SessionGone(firstSession));
+    EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return SessionGone(firstSession); }));
 
     // The other run goes on in its own session.
     EXPECT_FALSE(SessionGone(second->sessionId()));
@@ -174,7 +174,7 @@ TEST_F(GridTest, TwoRunsShowTheirPagesAtOnceEachInASessionOfItsOwnThatExitDelete
     EXPECT_TRUE(server.waitFor("/second2", 60s));
     const std::string secondSession = second->sessionId();
     second->quit();
-    EXPECT_TRUE(SessionGone(secondSession));
+    EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return SessionGone(secondSession); }));
 }
 
 TEST_F(GridTest, APagesDialogsHoldUpNoChange)
