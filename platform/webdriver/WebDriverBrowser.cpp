@@ -17,6 +17,8 @@ namespace {
 const char* kNotStarted = "The browser has not been started.";
 // How long a browser whose command failed may take to say whether it is still there.
 constexpr std::chrono::seconds kProbeTimeout{5};
+// How often a command meets a dialog that opened while it ran before it is given up.
+constexpr int kDialogAttempts = 4;
 
 // What every new session asks for, whatever its browser.
 nlohmann::json CommonCapabilities(PromptAnswers prompts)
@@ -176,7 +178,16 @@ nlohmann::json WebDriverBrowser::session(const std::string& method, const std::s
 {
     const std::string url = "/session/" + m_sessionId + path;
     try {
-        return client().call(method, url, body);
+        // A page may open one dialog after another: the server answers one before a command, the
+        // next may open while it runs, and is answered when the command is sent again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return client().call(method, url, body);
+            } catch (const WebDriverError& e) {
+                if (e.error() != "unexpected alert open" || attempt == kDialogAttempts)
+                    throw;
+            }
+        }
     } catch (const WebDriverError& e) {
         // The user closed the tab or window the session drove; the run goes on in another.
         if (e.error() == "no such window" && switchToAnyWindow())

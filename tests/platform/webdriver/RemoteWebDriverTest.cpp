@@ -231,3 +231,29 @@ TEST_F(RemoteWebDriverTest, TheCredentialsAreInNoRequestPathAndNoFailure)
     for (const auto& call : http->calls)
         EXPECT_EQ(call.find(kPassword), std::string::npos) << call;
 }
+
+TEST_F(RemoteWebDriverTest, DialogsThatOpenOneAfterAnotherAreAnsweredAsTheCommandIsSentAgain)
+{
+    make();
+    show("http://a.example/");
+    const HttpResponse dialog{500, R"({"value":{"error":"unexpected alert open","message":"unexpected alert open: {Alert text : two?}"}})"};
+    const auto urlCalls = [this] {
+        return std::count_if(http->calls.begin(), http->calls.end(),
+                             [](const std::string& call) { return call.rfind("POST /session/S1/url ", 0) == 0; });
+    };
+    http->answers["POST /session/S1/url"] = {dialog, dialog, {200, R"({"value":null})"}};
+    const auto before = urlCalls();
+    EXPECT_NO_THROW(browser->navigate("http://b.example/"));
+    EXPECT_EQ(urlCalls() - before, 3);
+
+    // A page that never stops opening them loses the change, and only the change.
+    http->answers["POST /session/S1/url"] = {dialog};
+    http->answers["GET /session/S1/window/handles"] = {{200, R"({"value":["W1"]})"}};
+    try {
+        browser->navigate("http://c.example/");
+        ADD_FAILURE() << "endless dialogs did not fail the change";
+    } catch (const BrowserGone& gone) {
+        ADD_FAILURE() << gone.what();
+    } catch (const Failure&) {
+    }
+}
