@@ -51,7 +51,7 @@ public:
     // The size of the page's viewport.
     virtual PageSize viewportSize() { throw Failure(name() + " cannot move a pointer inside its page."); }
     // Moves the pointer to (x, y), CSS pixels from the viewport's top-left corner, or presses or
-    // releases its left button there, as the person's own input; returns without waiting for it.
+    // releases its left button there, as the person's own input.
     virtual void pagePointer(PageInput /*input*/, std::int32_t /*x*/, std::int32_t /*y*/)
     {
         throw Failure(name() + " cannot move a pointer inside its page.");

@@ -307,7 +307,8 @@ std::string DevToolsBrowser::currentSession()
 
 PageSize DevToolsBrowser::viewportSize()
 {
-    const auto metrics = call("Page.getLayoutMetrics", json::object(), page());
+    // Asked again at the next move when a busy page keeps it waiting.
+    const auto metrics = call("Page.getLayoutMetrics", json::object(), page(), kNavigateLimit);
     const auto viewport = metrics.value("cssVisualViewport", json::object());
     const PageSize size{static_cast<std::int32_t>(viewport.value("clientWidth", 0.0)),
                         static_cast<std::int32_t>(viewport.value("clientHeight", 0.0))};
@@ -335,12 +336,9 @@ void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t 
         event["clickCount"] = 1;
         break;
     }
-    // Not waited for: a page busy with its own scripts holds up no site change.
-    try {
-        m_pipe->post("Input.dispatchMouseEvent", event, session);
-    } catch (const Failure& failure) {
-        rethrow(failure);
-    }
+    // Waited for until the page has taken it, so that a site change right after it cannot come
+    // first; but only briefly, so that a page busy with its own scripts holds up no site change.
+    call("Input.dispatchMouseEvent", event, session, kInputLimit);
 }
 
 void DevToolsBrowser::quit()

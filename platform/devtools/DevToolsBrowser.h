@@ -23,6 +23,8 @@ public:
     // How long a site change waits for the browser to take up an address; a page that is slow to
     // answer goes on loading after it.
     static constexpr std::chrono::milliseconds kNavigateLimit{2000};
+    // How long a move or click inside the page waits for the page to take it.
+    static constexpr std::chrono::milliseconds kInputLimit{1000};
 
     // A headless browser opens no window on the display: its pages are drawn off screen.
     explicit DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless = false);

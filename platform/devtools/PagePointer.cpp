@@ -44,21 +44,25 @@ void PagePointer::leftButtonUp() { add({PageInput::Release, m_at}); }
 
 void PagePointer::add(Input input)
 {
-    // Only where the pointer ends up counts of moves that nobody saw.
-    if (input.input == PageInput::Move && !m_waiting.empty() && m_waiting.back().input == PageInput::Move)
-        m_waiting.back() = input;
-    else
-        m_waiting.push_back(input);
-    send();
+    // Only where the pointer ends up counts of moves that nobody saw: while requests are under way,
+    // a move waits, and a later one takes its place.
+    if (input.input == PageInput::Move && m_underWay > 0) {
+        m_waiting = input;
+        return;
+    }
+    // A press or a release goes at once, after the move that came before it, so that a site
+    // change asked for after it cannot come first.
+    std::vector<Input> inputs;
+    if (m_waiting)
+        inputs.push_back(*m_waiting);
+    m_waiting.reset();
+    inputs.push_back(input);
+    send(std::move(inputs));
 }
 
-void PagePointer::send()
+void PagePointer::send(std::vector<Input> inputs)
 {
-    if (m_underWay || m_waiting.empty())
-        return;
-    m_underWay = true;
-    std::vector<Input> inputs;
-    inputs.swap(m_waiting);
+    ++m_underWay;
     m_browser.request(
         [worker = m_worker, inputs = std::move(inputs)](Browser& browser) {
             // Never the reason a browser starts: until a site change has started it, the
@@ -75,7 +79,7 @@ void PagePointer::send()
         [this, alive = m_alive](std::exception_ptr failure) {
             if (!*alive)
                 return;
-            m_underWay = false;
+            --m_underWay;
             if (failure && !m_toldFailure) {
                 // Said once: a move that is lost is no matter, but the person should learn why
                 // none arrive.
@@ -86,7 +90,11 @@ void PagePointer::send()
                     std::cerr << "Kestrova could not move the pointer inside the browser's page: " << error.what() << '\n';
                 }
             }
-            send();
+            if (m_underWay == 0 && m_waiting) {
+                const Input waiting = *m_waiting;
+                m_waiting.reset();
+                send({waiting});
+            }
         });
 }
 

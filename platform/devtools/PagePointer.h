@@ -21,8 +21,8 @@ ScreenPoint InViewport(ScreenPoint p, PageSize size);
 
 class PagePointer final : public Pointer {
 public:
-    // Moves and clicks go to `browser` as requests that nobody waits for: while one is under way
-    // the next ones gather, and a run of moves among them goes as its last one.
+    // Moves and clicks go to `browser` as requests that nobody waits for, in order; moves made
+    // while requests are under way go as the last of them.
     explicit PagePointer(AsyncBrowser& browser);
     ~PagePointer() override;
     PagePointer(const PagePointer&) = delete;
@@ -47,12 +47,12 @@ private:
     };
 
     void add(Input input);
-    void send();
+    void send(std::vector<Input> inputs);
 
     AsyncBrowser& m_browser;
     ScreenPoint m_at{kReferenceArea.width / 2, kReferenceArea.height / 2};
-    std::vector<Input> m_waiting;
-    bool m_underWay = false;
+    std::optional<Input> m_waiting; // a move, until the requests under way have been answered
+    int m_underWay = 0;
     bool m_toldFailure = false;
     std::shared_ptr<Worker> m_worker = std::make_shared<Worker>();
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -105,7 +105,7 @@ TEST_F(PagePointerTest, NothingGoesBeforeTheBrowserIsUpThenTheViewportIsReadOnce
     EXPECT_EQ(pointer.position()->y, 0);
 }
 
-TEST_F(PagePointerTest, WhileARequestIsUnderWayMovesGatherToTheLastAndClicksKeepTheirOrder)
+TEST_F(PagePointerTest, MovesWaitingOnARequestGoAsTheLastAndClicksGoAtOnceAfterThem)
 {
     page.up = true;
     page.viewport = {800, 600};
@@ -117,10 +117,11 @@ TEST_F(PagePointerTest, WhileARequestIsUnderWayMovesGatherToTheLastAndClicksKeep
     pointer.leftButtonUp();
     for (int x = 121; x <= 140; ++x)
         pointer.moveTo({x, 101});
-    EXPECT_EQ(worker.requests, 1);
+    // The clicks went before anything asked of the browser after them could.
+    EXPECT_EQ(page.inputs, (Inputs{"move 100 100", "move 120 100", "press 120 100", "release 120 100"}));
     scheduler.runFor(1000);
     EXPECT_EQ(page.inputs, (Inputs{"move 100 100", "move 120 100", "press 120 100", "release 120 100", "move 140 101"}));
-    EXPECT_EQ(worker.requests, 2);
+    EXPECT_EQ(worker.requests, 4);
 }
 
 } // namespace
