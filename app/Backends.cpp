@@ -4,8 +4,8 @@
 
 #include "platform/Failure.h"
 #include "platform/SystemClock.h"
-#include "platform/devtools/PagePointer.h"
 #include "platform/SystemDice.h"
+#include "platform/devtools/PagePointer.h"
 #include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
@@ -13,19 +13,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
 
 namespace kestrova::app {
-
-PointerPlace ChoosePointerPlace(const BackendOptions& options, const char* sessionType,
-                                const std::function<bool()>& xPointerUsable)
-{
-    if (options.pointer)
-        return *options.pointer;
-    if (options.headless || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
-        return PointerPlace::Page;
-    return PointerPlace::Screen;
-}
 
 Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options)
 {
@@ -36,14 +25,16 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const Ba
     backends.dice = std::make_unique<SystemDice>();
     auto screen = std::make_unique<X11Pointer>();
     backends.activity = std::make_unique<X11Activity>(*screen);
-    const PointerPlace place = ChoosePointerPlace(options, std::getenv("XDG_SESSION_TYPE"), [&screen] {
+    const auto xPointerUsable = [&screen] {
         try {
             screen->ensureAvailable();
             return true;
         } catch (const Failure&) {
             return false;
         }
-    });
+    };
+    const PointerPlace place =
+        ChoosePointerPlace(options.pointer, options.headless, std::getenv("XDG_SESSION_TYPE"), xPointerUsable);
     if (remote)
         backends.driver = std::make_unique<WebDriverBrowser>(*remote);
     else

@@ -11,7 +11,6 @@
 #include "platform/qt/QtWindowServices.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,14 +37,9 @@ struct BackendOptions {
     std::optional<PointerPlace> pointer; // empty: what works here
 };
 
-// The page's pointer when the browser is headless, on a Wayland session (where XTest reaches only
-// Xwayland's own windows) or where the X pointer cannot be used; the screen's otherwise.
-// `xPointerUsable` is only asked when it matters.
-PointerPlace ChoosePointerPlace(const BackendOptions& options, const char* sessionType,
-                                const std::function<bool()>& xPointerUsable);
-
 // The system clock and dice, the scheduler on Qt's event loop, the X11 pointer or the page's (said
-// once on standard error) and the person's input on that display, the chosen browser (off the window thread) and the Qt window services.
+// once on standard error) and the person's input on that display, the chosen browser (off the
+// window thread) and the Qt window services.
 // The browser is a session on `remote` when there is one, this machine's own otherwise.
 Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options = {});
 

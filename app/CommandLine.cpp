@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace kestrova::app {
 namespace {
@@ -91,6 +92,16 @@ QString HelpText(const QCommandLineParser& parser)
 }
 
 } // namespace
+
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool headless, const char* sessionType,
+                                const std::function<bool()>& xPointerUsable)
+{
+    if (asked)
+        return *asked;
+    if (headless || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
+        return PointerPlace::Page;
+    return PointerPlace::Screen;
+}
 
 std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
 {

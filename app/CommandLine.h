@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -44,6 +45,12 @@ inline constexpr int kUsageStatus = 2;
 // Beyond this, hours and minutes together with the time stamp of a run's start could exceed the
 // 32-bit seconds that a run counts in (about 68 years).
 inline constexpr int kMostHours = 595000;
+
+// The place asked for; else the page's pointer when the browser is headless, on a Wayland session
+// (`sessionType` "wayland", where XTest reaches only Xwayland's own windows) or where the X pointer
+// cannot be used, and the screen's otherwise. `xPointerUsable` is asked only when it matters.
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool headless, const char* sessionType,
+                                const std::function<bool()>& xPointerUsable);
 
 // `arguments` as main() has them, the program's own name first. Looks at the file system only to
 // check the list file.
