@@ -202,7 +202,7 @@ std::string DevToolsBrowser::awaitSession(const std::string& targetId)
     return session;
 }
 
-std::string DevToolsBrowser::page()
+std::optional<std::string> DevToolsBrowser::runPage()
 {
     if (!m_pipe)
         throw Failure("The browser has not been started.");
@@ -224,12 +224,24 @@ std::string DevToolsBrowser::page()
     } catch (const Failure& failure) {
         rethrow(failure);
     }
-    if (!open) {
-        // The page closed its own window (or the person closed it) while the browser runs on.
-        const auto created = call("Target.createTarget", {{"url", "about:blank"}, {"newWindow", true}});
-        m_pageTarget = created.value("targetId", std::string());
-    }
+    if (!open)
+        return std::nullopt;
     return awaitSession(m_pageTarget);
+}
+
+std::string DevToolsBrowser::openWindow(const std::string& url)
+{
+    // The page closed its own window (or the person closed it) while the browser runs on.
+    const auto created = call("Target.createTarget", {{"url", url}, {"newWindow", true}});
+    m_pageTarget = created.value("targetId", std::string());
+    return awaitSession(m_pageTarget);
+}
+
+std::string DevToolsBrowser::page()
+{
+    if (auto session = runPage())
+        return *session;
+    return openWindow("about:blank");
 }
 
 json DevToolsBrowser::call(const std::string& method, const json& params, const std::string& session,
@@ -264,7 +276,9 @@ void DevToolsBrowser::setStatusBar(bool shown) { requireBars(shown, "status bar"
 
 void DevToolsBrowser::setVisible(bool visible)
 {
-    page();
+    // With its window closed there is nothing to show: the navigation that follows opens one.
+    if (!runPage())
+        return;
     // A headless browser has no window on the display to show or hide.
     if (m_headless)
         return;
@@ -280,9 +294,13 @@ void DevToolsBrowser::setVisible(bool visible)
 
 void DevToolsBrowser::navigate(const std::string& address)
 {
-    const std::string session = page();
+    const auto session = runPage();
+    if (!session) {
+        openWindow(BrowserAddress(address));
+        return;
+    }
     try {
-        m_pipe->call("Page.navigate", {{"url", BrowserAddress(address)}}, session, kNavigateLimit);
+        m_pipe->call("Page.navigate", {{"url", BrowserAddress(address)}}, *session, kNavigateLimit);
     } catch (const DevToolsError& failure) {
         rethrow(failure);
     } catch (const PipeClosed& failure) {

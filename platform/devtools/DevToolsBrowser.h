@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace kestrova {
@@ -55,8 +56,13 @@ public:
 private:
     void onEvent(DevToolsPipe& pipe, const std::string& method, const nlohmann::json& params,
                  const std::string& session);
-    // The session of the run's page; a new window when the page closed itself.
+    // The session of the run's page; a new blank window when its window has closed.
     std::string page();
+    // The session of the run's page, or nothing when its window has closed. Either way, closes
+    // the windows and tabs that pages opened.
+    std::optional<std::string> runPage();
+    // A new window showing `url`, which becomes the run's page.
+    std::string openWindow(const std::string& url);
     std::string awaitSession(const std::string& targetId);
     // The session of the run's page as it stands, without waiting and without closing others.
     std::string currentSession();

@@ -134,21 +134,23 @@ TEST_F(RealChromiumTest, NoOtherAccountCanReachTheBrowser)
 
 TEST_F(RealChromiumTest, ClosingTheRunsWindowOpensANewOneWhileTheBrowserRuns)
 {
-    // A page that closes its own window, and a window closed as the person at the computer would.
-    server.setPage("/page1", "<!doctype html><title>closer</title><script>setTimeout(() => window.close(), 500)"
+    // The person closes the run's window; then a page closes the new one. A page may close its
+    // window only while it is the first page the window shows, as it is in a window just opened.
+    server.setPage("/page2", "<!doctype html><title>closer</title><script>setTimeout(() => window.close(), 500)"
                              "</script>");
-    for (int round = 0; round < 2; ++round) {
-        show(1);
-        ASSERT_TRUE(server.waitFor("/page1", 30s));
-        if (round == 1)
-            test::CloseAsUser(test::TopLevelWindows("Chromium").front());
-        ASSERT_TRUE(WaitUntil(15s, 100ms, [this] { return browser.pageCount() == 0; })) << round;
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 100ms, [this] { return windowCount() == 1; }));
+    test::CloseAsUser(test::TopLevelWindows("Chromium").front());
+    ASSERT_TRUE(WaitUntil(15s, 100ms, [this] { return browser.pageCount() == 0; }));
 
-        EXPECT_NO_THROW(show(3)) << round;
-        EXPECT_TRUE(server.waitFor("/page3", 30s)) << round;
-        EXPECT_TRUE(WaitUntil(10s, 100ms, [this] { return windowCount() == 1; })) << round;
-        server.setPage("/page1", "<!doctype html><title>stays</title>");
-    }
+    EXPECT_NO_THROW(show(2));
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    EXPECT_TRUE(WaitUntil(15s, 100ms, [this] { return browser.pageCount() == 0; })) << "the page did not close it";
+
+    EXPECT_NO_THROW(show(3));
+    EXPECT_TRUE(server.waitFor("/page3", 30s));
+    EXPECT_TRUE(WaitUntil(10s, 100ms, [this] { return windowCount() == 1; }));
 }
 
 TEST_F(RealChromiumTest, PagesThatOpenDialogsNeverHoldTheRun)
