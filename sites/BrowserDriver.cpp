@@ -6,6 +6,18 @@
 
 namespace kestrova {
 
+void SendBrowserTo(Browser& browser, const std::string& address)
+{
+    if (!browser.created())
+        browser.create();
+    browser.setAddressBar(true);
+    browser.setToolBar(true);
+    // Resizable and StatusText: a driven browser has no counterpart, so they are left out.
+    browser.setStatusBar(true);
+    browser.setVisible(true);
+    browser.navigate(address);
+}
+
 BrowserDriver::BrowserDriver(SiteList& sites, AsyncBrowser& browser, WindowServices& windows)
     : m_sites(sites), m_browser(browser), m_windows(windows)
 {
@@ -69,14 +81,7 @@ void BrowserDriver::ShowRandomSite(Answer answer)
             // The start that Start set going gives its failure to this first use.
             if (const auto failure = std::exchange(shared->startFailure, nullptr))
                 std::rethrow_exception(failure);
-            if (!browser.created())
-                browser.create();
-            browser.setAddressBar(true);
-            browser.setToolBar(true);
-            // Resizable and StatusText: a driven browser has no counterpart, so they are left out.
-            browser.setStatusBar(true);
-            browser.setVisible(true);
-            browser.navigate(address);
+            SendBrowserTo(browser, address);
         },
         [this, address, answer = std::move(answer)](std::exception_ptr failure) {
             if (!failure) {

@@ -13,6 +13,10 @@
 
 namespace kestrova {
 
+// What one site change asks of the browser, on the browser's own thread: made if need be, its bars
+// and window shown, sent to the address.
+void SendBrowserTo(Browser& browser, const std::string& address);
+
 class BrowserDriver {
 public:
     enum class Outcome {

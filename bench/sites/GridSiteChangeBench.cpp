@@ -14,6 +14,7 @@
 #include "platform/process/Wait.h"
 #include "platform/webdriver/CurlHttpClient.h"
 #include "platform/webdriver/WebDriverBrowser.h"
+#include "sites/BrowserDriver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,13 +59,7 @@ struct Figures {
 double Change(kestrova::Browser& browser, kestrova::test::LoopbackServer& server, const std::string& page)
 {
     const auto start = Clock::now();
-    if (!browser.created())
-        browser.create();
-    browser.setAddressBar(true);
-    browser.setToolBar(true);
-    browser.setStatusBar(true);
-    browser.setVisible(true);
-    browser.navigate(server.url(page));
+    kestrova::SendBrowserTo(browser, server.url(page));
     if (!server.waitFor(page, std::chrono::seconds(60)))
         throw kestrova::Failure("the page " + page + " was never asked for");
     return Milliseconds(Clock::now() - start);

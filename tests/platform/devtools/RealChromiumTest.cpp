@@ -13,6 +13,7 @@
 #include "platform/devtools/DevToolsBrowser.h"
 #include "platform/devtools/PagePointer.h"
 #include "platform/process/Wait.h"
+#include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +68,7 @@ protected:
     }
     void TearDown() override { browser.terminate(); }
 
-    // What a site change asks of the browser.
-    void show(int page)
-    {
-        if (!browser.created())
-            browser.create();
-        browser.setAddressBar(true);
-        browser.setToolBar(true);
-        browser.setStatusBar(true);
-        browser.setVisible(true);
-        browser.navigate(server.url("/page" + std::to_string(page)));
-    }
+    void show(int page) { SendBrowserTo(browser, server.url("/page" + std::to_string(page))); }
     std::size_t windowCount() const { return test::TopLevelWindows("Chromium").size(); }
 
     BrowserChoice chromium = Chromium();

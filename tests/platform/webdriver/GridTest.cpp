@@ -12,6 +12,7 @@
 #include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
 #include "platform/webdriver/WebDriverBrowser.h"
+#include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -115,17 +116,7 @@ std::unique_ptr<WebDriverBrowser> GridBrowser(const WebDriverEndpoint& endpoint 
     return std::make_unique<WebDriverBrowser>(std::move(seams));
 }
 
-// What a site change asks of the browser.
-void Show(Browser& browser, const std::string& address)
-{
-    if (!browser.created())
-        browser.create();
-    browser.setAddressBar(true);
-    browser.setToolBar(true);
-    browser.setStatusBar(true);
-    browser.setVisible(true);
-    browser.navigate(address);
-}
+void Show(Browser& browser, const std::string& address) { SendBrowserTo(browser, address); }
 
 // The Grid's own word on a session: gone once it answers "invalid session id".
 bool SessionGone(const std::string& id)

@@ -6,6 +6,7 @@
 
 #include "platform/process/Wait.h"
 #include "platform/webdriver/WebDriverBrowser.h"
+#include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,7 @@ protected:
     }
     void TearDown() override { browser.terminate(); }
 
-    // What a site change asks of the browser.
-    void show(int page)
-    {
-        if (!browser.created())
-            browser.create();
-        browser.setAddressBar(true);
-        browser.setVisible(true);
-        browser.navigate(server.url("/page" + std::to_string(page)));
-    }
+    void show(int page) { SendBrowserTo(browser, server.url("/page" + std::to_string(page))); }
 
     std::optional<BrowserChoice> choice = ChromiumWithItsDriver();
     test::LoopbackServer server;
