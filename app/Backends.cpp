@@ -34,7 +34,8 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const Ba
         }
     };
     const PointerPlace place =
-        ChoosePointerPlace(options.pointer, options.headless, std::getenv("XDG_SESSION_TYPE"), xPointerUsable);
+        ChoosePointerPlace(options.pointer, options.headless || remote.has_value(), std::getenv("XDG_SESSION_TYPE"),
+                           xPointerUsable);
     if (remote)
         backends.driver = std::make_unique<WebDriverBrowser>(*remote);
     else

@@ -93,12 +93,12 @@ QString HelpText(const QCommandLineParser& parser)
 
 } // namespace
 
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool headless, const char* sessionType,
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
                                 const std::function<bool()>& xPointerUsable)
 {
     if (asked)
         return *asked;
-    if (headless || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
+    if (browserOffScreen || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
         return PointerPlace::Page;
     return PointerPlace::Screen;
 }

@@ -46,10 +46,11 @@ inline constexpr int kUsageStatus = 2;
 // 32-bit seconds that a run counts in (about 68 years).
 inline constexpr int kMostHours = 595000;
 
-// The place asked for; else the page's pointer when the browser is headless, on a Wayland session
-// (`sessionType` "wayland", where XTest reaches only Xwayland's own windows) or where the X pointer
-// cannot be used, and the screen's otherwise. `xPointerUsable` is asked only when it matters.
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool headless, const char* sessionType,
+// The place asked for; else the page's pointer when the browser is not on this display's screen
+// (headless, or on a WebDriver server), on a Wayland session (`sessionType` "wayland", where XTest
+// reaches only Xwayland's own windows) or where the X pointer cannot be used, and the screen's
+// otherwise. `xPointerUsable` is asked only when it matters.
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
                                 const std::function<bool()>& xPointerUsable);
 
 // `arguments` as main() has them, the program's own name first. Looks at the file system only to

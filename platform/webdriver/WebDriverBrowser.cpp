@@ -296,6 +296,35 @@ void WebDriverBrowser::navigate(const std::string& address)
     session("POST", "/url", {{"url", BrowserAddress(address)}});
 }
 
+PageSize WebDriverBrowser::viewportSize()
+{
+    const auto size = session("POST", "/execute/sync",
+                              {{"script", "const e = document.documentElement;"
+                                          "return [e.clientWidth || innerWidth, e.clientHeight || innerHeight]"},
+                               {"args", nlohmann::json::array()}});
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()
+        || size[0].get<double>() < 1 || size[1].get<double>() < 1)
+        throw Failure("The page of " + name() + " has no viewport: " + size.dump());
+    return {static_cast<std::int32_t>(size[0].get<double>()), static_cast<std::int32_t>(size[1].get<double>())};
+}
+
+void WebDriverBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t y)
+{
+    // Each input goes with a move to its point: a button pressed or released where the move before
+    // it left the pointer, whatever the page did in between.
+    nlohmann::json actions = nlohmann::json::array(
+        {{{"type", "pointerMove"}, {"duration", 0}, {"origin", "viewport"}, {"x", x}, {"y", y}}});
+    if (input == PageInput::Press)
+        actions.push_back({{"type", "pointerDown"}, {"button", 0}});
+    else if (input == PageInput::Release)
+        actions.push_back({{"type", "pointerUp"}, {"button", 0}});
+    const nlohmann::json mouse = {{"type", "pointer"},
+                                  {"id", "kestrova-mouse"},
+                                  {"parameters", {{"pointerType", "mouse"}}},
+                                  {"actions", actions}};
+    session("POST", "/actions", {{"actions", nlohmann::json::array({mouse})}});
+}
+
 void WebDriverBrowser::quit()
 {
     if (!m_client) {

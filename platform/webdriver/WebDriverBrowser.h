@@ -59,6 +59,10 @@ public:
     void setVisible(bool visible) override;
     void navigate(const std::string& address) override;
     void quit() override;
+    // A pointer inside the page through W3C Actions: the viewport without its scroll bars, and a
+    // mouse whose moves and button reach the page as the person's own input.
+    PageSize viewportSize() override;
+    void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override;
 
     // Ends the driver, the browser it started and the temporary profile at once, without a word
     // of WebDriver: for when the program must end now. A session elsewhere is left to its server,

@@ -168,6 +168,31 @@ TEST_F(GridTest, TwoRunsShowTheirPagesAtOnceEachInASessionOfItsOwnThatExitDelete
     EXPECT_TRUE(WaitUntil(10s, 100ms, [&] { return SessionGone(secondSession); }));
 }
 
+TEST_F(GridTest, APointerInsideThePageReachesItAsThePersonsOwnInput)
+{
+    server.setPage("/target", "<!doctype html><body style='margin:0;height:100vh'><script>"
+                              "addEventListener('mousedown', e => fetch('/down?trusted=' + e.isTrusted"
+                              " + '&x=' + e.clientX + '&y=' + e.clientY, {keepalive: true}));"
+                              "addEventListener('click', e => fetch('/click?trusted=' + e.isTrusted,"
+                              " {keepalive: true}));</script>");
+    auto browser = GridBrowser();
+    Show(*browser, server.url("/target"));
+    ASSERT_TRUE(server.waitFor("/target", 60s));
+    std::this_thread::sleep_for(500ms); // the page's handlers are set once it has run its script
+    const PageSize size = browser->viewportSize();
+    EXPECT_GT(size.width, 100);
+    EXPECT_GT(size.height, 100);
+    const std::int32_t x = size.width / 2;
+    const std::int32_t y = size.height / 3;
+    browser->pagePointer(PageInput::Move, x, y);
+    browser->pagePointer(PageInput::Press, x, y);
+    browser->pagePointer(PageInput::Release, x, y);
+    EXPECT_TRUE(server.waitFor("/down?trusted=true&x=" + std::to_string(x) + "&y=" + std::to_string(y), 30s))
+        << ::testing::PrintToString(server.requests());
+    EXPECT_TRUE(server.waitFor("/click?trusted=true", 30s));
+    browser->quit();
+}
+
 TEST_F(GridTest, APagesDialogsHoldUpNoChange)
 {
     server.setPage("/dialogs", "<html><body><script>alert('one'); confirm('two?');</script></body></html>");

@@ -95,6 +95,28 @@ TEST_F(WebDriverBrowserTest, FirstSiteChangeStartsASessionAndLaterOnesOnlyNaviga
     EXPECT_FALSE(std::filesystem::exists(profileFolder));
 }
 
+TEST_F(WebDriverBrowserTest, APointerInsideThePageGoesThroughActions)
+{
+    browser->create();
+    http->calls.clear();
+    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":[765,437]})"}, {200, R"({"value":null})"}};
+    const PageSize size = browser->viewportSize();
+    EXPECT_EQ(size.width, 765);
+    EXPECT_EQ(size.height, 437);
+    browser->pagePointer(PageInput::Move, 10, 20);
+    browser->pagePointer(PageInput::Press, 10, 20);
+    browser->pagePointer(PageInput::Release, 11, 21);
+    ASSERT_EQ(http->calls.size(), 4u);
+    const auto sent = [&](std::size_t i) { return json::parse(http->calls[i].substr(http->calls[i].find('{')))["actions"][0]; };
+    EXPECT_EQ(sent(1)["parameters"]["pointerType"], "mouse");
+    EXPECT_EQ(sent(1)["actions"], json::parse(R"([{"type":"pointerMove","duration":0,"origin":"viewport","x":10,"y":20}])"));
+    EXPECT_EQ(sent(2)["actions"][1], json::parse(R"({"type":"pointerDown","button":0})"));
+    EXPECT_EQ(sent(3)["actions"][0]["x"], 11);
+    EXPECT_EQ(sent(3)["actions"][1], json::parse(R"({"type":"pointerUp","button":0})"));
+    // A page that has not laid itself out yet gives no size to scale to.
+    EXPECT_THROW(browser->viewportSize(), Failure);
+}
+
 TEST_F(WebDriverBrowserTest, OnlyAMinimizedWindowIsBroughtBack)
 {
     browser->create();
