@@ -221,8 +221,13 @@ bool Engine::cursorMove()
         const bool path = m_cursor.MoveCursor(
             CheckOf(controls, control::kConfineCursorMoves), controls.text(SettingOf(Box::ConfineCursorMoves).name),
             CheckOf(controls, control::kMouseClick), CheckOf(controls, control::kAdvMouseClicks),
-            WhileAlive(m_self, [](Engine& engine) { engine.afterCursorMove(); }));
+            WhileAlive(m_self, [](Engine& engine) {
+                engine.cursorMoveOver();
+                engine.afterCursorMove();
+            }));
         ++m_cursorMovesMade;
+        if (!path)
+            cursorMoveOver();
         return path;
     } catch (const Failure& failure) {
         if (failure.control().empty()) {
@@ -236,6 +241,12 @@ bool Engine::cursorMove()
         controls.reportUnusable(failure.control(), failure.what());
         return false;
     }
+}
+
+void Engine::cursorMoveOver()
+{
+    if (m_cursorMoveWatcher)
+        m_cursorMoveWatcher();
 }
 
 void Engine::siteChange()

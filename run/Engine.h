@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,10 @@ public:
     void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
     bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
 
+    // Told of each cursor move once it is over: a jump as it is made, a path after its last step
+    // (a path that Stop or Exit cut short is not told). Empty: nobody is told.
+    void SetCursorMoveWatcher(std::function<void()> watcher) { m_cursorMoveWatcher = std::move(watcher); }
+
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
 
@@ -78,6 +83,7 @@ private:
     void pass();
     void afterCursorMove();
     bool cursorMove();
+    void cursorMoveOver();
     void siteChange();
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
@@ -113,6 +119,7 @@ private:
     std::int64_t m_cursorNotBefore = 0; // after an unusable box: when its event is tried again
     std::int64_t m_webNotBefore = 0;
     std::string m_note;
+    std::function<void()> m_cursorMoveWatcher;
     // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.
     std::shared_ptr<Engine*> m_self = std::make_shared<Engine*>(this);
 };

@@ -151,6 +151,29 @@ TEST_F(DuringAPath, StartAgainWhileTheStoppedRunsPathFinishesBeginsANewRunOnTime
     EXPECT_FALSE(idle());
 }
 
+TEST_F(DuringAPath, TheCursorMoveWatcherIsToldOfAPathAfterItsLastStepAndOfAJumpAsItIsMade)
+{
+    std::vector<std::size_t> movesWhenTold;
+    engine.SetCursorMoveWatcher([&] { movesWhenTold.push_back(pointer.moveTimes.size()); });
+    controls.setText("txtTimeIntervalCursor", "2"); // the next move, at 6.5 s, is a jump
+    engine.Start();
+    at(3.6, [&] { controls.setCheck("chkAdvMouseClicks", 0); });
+    runTo(3.89);
+    EXPECT_TRUE(movesWhenTold.empty()) << "the path is still under way";
+    runTo(6.6);
+    EXPECT_EQ(movesWhenTold, (std::vector<std::size_t>{201, 202}));
+}
+
+TEST_F(DuringAPath, APathCutShortIsNotTold)
+{
+    int told = 0;
+    engine.SetCursorMoveWatcher([&] { ++told; });
+    engine.Start();
+    at(3.6, [&] { engine.Exit(); });
+    runTo(30);
+    EXPECT_EQ(told, 0);
+}
+
 TEST_F(DuringAPath, ExitEndsTheProgramAtOnceAndNothingReachesThePointerOrTheBrowserAfter)
 {
     queued.latency = 2500; // the site change of 1.5 s is still in flight at the click
