@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
+#include "settings/Catalogue.h"
 #include "settings/Conversions.h"
 
 #include <QCommandLineParser>
@@ -83,6 +84,33 @@ std::optional<QString> CheckWebDriver(const QString& value)
     }
 }
 
+// An interval option of a run with no window: one box's seconds, or four for the advanced timing.
+struct IntervalOption {
+    QString option;
+    Box fixed;
+    bool advanced;
+};
+
+// The boxes that an interval option sets, with their texts, or why it cannot be used: the box's
+// own rule with the mode box as the option's --*-random leaves it.
+std::variant<std::vector<std::pair<std::string, std::string>>, QString>
+CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
+{
+    const QStringList texts = option.advanced ? value.split(QLatin1Char(',')) : QStringList{value};
+    if (texts.size() != (option.advanced ? 4 : 1))
+        return QStringLiteral("--%1: %2 is not four numbers of seconds separated by commas.")
+            .arg(option.option, Quoted(value));
+    std::vector<std::pair<std::string, std::string>> boxes;
+    for (int n = 0; n < texts.size(); ++n) {
+        const BoxSetting& box = option.advanced ? AlternativeOf(option.fixed, n + 1) : SettingOf(option.fixed);
+        const std::string text = texts[n].toStdString();
+        if (const auto why = WhyUnusable(box, text, randomized))
+            return QStringLiteral("--%1: %2.").arg(option.option, QString::fromStdString(*why));
+        boxes.emplace_back(box.name, text);
+    }
+    return boxes;
+}
+
 QString HelpText(const QCommandLineParser& parser)
 {
     QString text = parser.helpText();
@@ -140,7 +168,45 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
         QStringLiteral("Move and click the screen's pointer, or a pointer inside the browser's page. Without it: "
                        "the page's with --headless or on a Wayland session or with no X pointer, else the screen's."),
         QStringLiteral("screen|page"));
-    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless, pointer});
+    const QCommandLineOption noWindow(
+        QStringLiteral("no-window"),
+        QStringLiteral("Run at once with no window, no display and no tray (for servers and systemd), with this "
+                       "machine's browser headless or the --webdriver session and the pointer inside the page. One "
+                       "line an event goes to standard output; the program ends with status 0 when the browsing "
+                       "time has passed, 1 when the browser is gone. The options below set the window's boxes."),
+        QString());
+    const QCommandLineOption siteInterval(QStringLiteral("site-interval"),
+                                          QStringLiteral("Seconds between site changes (start value 10)."),
+                                          QStringLiteral("S"));
+    const QCommandLineOption siteIntervals(
+        QStringLiteral("site-intervals"),
+        QStringLiteral("Advanced timing: each wait between site changes is one of these four, drawn at random."),
+        QStringLiteral("S1,S2,S3,S4"));
+    const QCommandLineOption siteRandom(
+        QStringLiteral("site-random"),
+        QStringLiteral("Each wait between site changes is a random number of seconds up to the interval (at most 32767)."));
+    const QCommandLineOption cursorInterval(QStringLiteral("cursor-interval"),
+                                            QStringLiteral("Seconds between cursor moves (start value 10)."),
+                                            QStringLiteral("S"));
+    const QCommandLineOption cursorIntervals(
+        QStringLiteral("cursor-intervals"),
+        QStringLiteral("Advanced timing: each wait between cursor moves is one of these four, drawn at random."),
+        QStringLiteral("S1,S2,S3,S4"));
+    const QCommandLineOption cursorRandom(
+        QStringLiteral("cursor-random"),
+        QStringLiteral("Each wait between cursor moves is a random number of seconds up to the interval (at most 32767)."));
+    const QCommandLineOption cursorPath(
+        QStringLiteral("cursor-path"),
+        QStringLiteral("The cursor moves along a sagging path, clicking every 20 steps, in place of a jump."));
+    const QCommandLineOption click(QStringLiteral("click"),
+                                   QStringLiteral("Click where a cursor jump lands (not on a path)."));
+    const QCommandLineOption confine(
+        QStringLiteral("confine"),
+        QStringLiteral("Confine the cursor moves to PERCENT of their usual area, from 10 to 300."),
+        QStringLiteral("PERCENT"));
+    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless, pointer, noWindow,
+                       siteInterval, siteIntervals, siteRandom, cursorInterval, cursorIntervals, cursorRandom,
+                       cursorPath, click, confine});
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -190,6 +256,70 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
         if (value != QLatin1String("screen") && value != QLatin1String("page"))
             return UsageError(QStringLiteral("--pointer: %1 is neither screen nor page.").arg(Quoted(value)));
         presets.pointer = value == QLatin1String("page") ? PointerPlace::Page : PointerPlace::Screen;
+    }
+    presets.noWindow = parser.isSet(noWindow);
+    const QList<const QCommandLineOption*> boxOptions{&siteInterval, &siteIntervals, &siteRandom, &cursorInterval,
+                                                      &cursorIntervals, &cursorRandom, &cursorPath, &click, &confine};
+    for (const QCommandLineOption* option : boxOptions)
+        if (!presets.noWindow && parser.isSet(*option))
+            return UsageError(QStringLiteral("--%1 goes with --no-window; the window has its own boxes.")
+                                  .arg(option->names().first()));
+    if (!presets.noWindow)
+        return presets;
+    if (presets.pointer == PointerPlace::Screen)
+        return UsageError(QStringLiteral("--pointer: 'screen' cannot be used with --no-window."));
+    presets.headless = true;
+    presets.pointer = PointerPlace::Page;
+    presets.start = true;
+
+    auto& settings = presets.settings;
+    const auto tick = [&settings](std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); };
+    const struct {
+        const QCommandLineOption& fixed;
+        const QCommandLineOption& four;
+        const QCommandLineOption& random;
+        Box box;
+        std::string_view randomBox;
+        std::string_view advancedBox;
+    } intervals[] = {
+        {siteInterval, siteIntervals, siteRandom, Box::TimeIntervalWeb, control::kRndmWebTime,
+         control::kAdvancedTimingWeb},
+        {cursorInterval, cursorIntervals, cursorRandom, Box::TimeIntervalCursor, control::kRandomCursorMove,
+         control::kAdvancedTimingCursor},
+    };
+    for (const auto& interval : intervals) {
+        const bool randomized = parser.isSet(interval.random);
+        tick(interval.randomBox, randomized);
+        tick(interval.advancedBox, parser.isSet(interval.four));
+        // The start texts too: a randomized bound must fit where a fixed interval need not.
+        const QCommandLineOption* given[] = {&interval.fixed, &interval.four};
+        for (const QCommandLineOption* option : given) {
+            const bool advanced = option == &interval.four;
+            QString value = parser.value(*option);
+            if (!parser.isSet(*option)) {
+                QStringList starts;
+                for (int n = 1; n <= (advanced ? 4 : 1); ++n)
+                    starts << QString::fromUtf8(
+                        (advanced ? AlternativeOf(interval.box, n) : SettingOf(interval.box)).startText);
+                value = starts.join(QLatin1Char(','));
+            }
+            const auto boxes = CheckIntervals({option->names().first(), interval.box, advanced}, value, randomized);
+            if (const auto* wrong = std::get_if<QString>(&boxes))
+                return UsageError(*wrong);
+            if (parser.isSet(*option))
+                for (const auto& box : std::get<0>(boxes))
+                    settings.push_back(box);
+        }
+    }
+    tick(control::kAdvMouseClicks, parser.isSet(cursorPath));
+    tick(control::kMouseClick, parser.isSet(click));
+    tick(control::kConfineCursorMoves, parser.isSet(confine));
+    if (parser.isSet(confine)) {
+        const BoxSetting& box = SettingOf(Box::ConfineCursorMoves);
+        const std::string text = parser.value(confine).toStdString();
+        if (const auto why = WhyUnusable(box, text, true))
+            return UsageError(QStringLiteral("--confine: %1.").arg(QString::fromStdString(*why)));
+        settings.emplace_back(box.name, text);
     }
     return presets;
 }

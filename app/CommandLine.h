@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace kestrova::app {
 
@@ -28,6 +31,12 @@ struct Presets {
     bool headless = false;
     // Empty: the program picks what works on this display.
     std::optional<PointerPlace> pointer = std::nullopt;
+    // A run with no window, no X connection and no tray, started at once; it implies headless
+    // and the page's pointer.
+    bool noWindow = false;
+    // What the window's boxes would hold for such a run, by control name, in the order given:
+    // texts as typed, check boxes as "1" or "0". Checked already with the boxes' own rules.
+    std::vector<std::pair<std::string, std::string>> settings = {};
 
     bool operator==(const Presets&) const = default;
 };

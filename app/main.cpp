@@ -1,6 +1,7 @@
 // Reads the command line, then puts the program together (app/Program) and runs its event loop.
 #include "app/ApplyPresets.h"
 #include "app/CommandLine.h"
+#include "app/NoWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
 #include "app/SingleInstance.h"
@@ -24,6 +25,11 @@ int main(int argc, char* argv[])
         return end->status;
     }
     const auto& presets = std::get<kestrova::app::Presets>(command);
+    if (presets.noWindow) {
+        // No display, so no other Kestrova on it to hand over to; before any thread starts, as below.
+        ::setenv("MOZ_HEADLESS", "1", 1);
+        return kestrova::app::RunWithoutWindow(presets, argc, argv);
+    }
     kestrova::app::SingleInstance instance;
     if (const auto running = instance.alreadyRunning()) {
         std::fprintf(stderr, "%s\n", running->toLocal8Bit().constData());

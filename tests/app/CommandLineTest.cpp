@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kestrova::app {
@@ -77,6 +79,53 @@ TEST_F(CommandLineTest, ListFileIsKeptAsAnAbsolutePath)
     EXPECT_EQ(std::get<Presets>(outcome), (Presets{.listFile = list(), .start = true}));
 }
 
+struct NoWindowCase {
+    QStringList arguments;
+    std::map<std::string, std::string> boxes; // some of the settings the run gets, by control name
+};
+
+TEST_F(CommandLineTest, NoWindowStartsHeadlessOnThePagesPointerWithTheBoxesTheOptionsGive)
+{
+    const std::vector<NoWindowCase> cases{
+        // The check boxes as the window starts; the texts left to the catalogue's start values.
+        {{},
+         {{"chkRndmWebTime", "0"}, {"chkAdvancedTimingWeb", "0"}, {"chkRandomCursorMove", "0"},
+          {"chkAdvancedTimingCursor", "0"}, {"chkAdvMouseClicks", "0"}, {"chkMouseClick", "0"},
+          {"ChkConfineCursorMoves", "0"}}},
+        {{"--site-interval", "5", "--cursor-interval=40000"},
+         {{"txtTimeIntervalWeb", "5"}, {"txtTimeIntervalCursor", "40000"}, {"chkRndmWebTime", "0"}}},
+        {{"--site-random", "--site-interval", "32767"}, {{"chkRndmWebTime", "1"}, {"txtTimeIntervalWeb", "32767"}}},
+        {{"--site-intervals", "1,2,3,4"},
+         {{"chkAdvancedTimingWeb", "1"}, {"txtWebTime1", "1"}, {"txtWebTime2", "2"}, {"txtWebTime3", "3"},
+          {"txtWebTime4", "4"}}},
+        {{"--cursor-intervals", "9,8,7,6", "--cursor-random"},
+         {{"chkAdvancedTimingCursor", "1"}, {"chkRandomCursorMove", "1"}, {"txtCursorTime1", "9"},
+          {"txtCursorTime4", "6"}}},
+        {{"--cursor-path", "--click", "--confine", "50"},
+         {{"chkAdvMouseClicks", "1"}, {"chkMouseClick", "1"}, {"ChkConfineCursorMoves", "1"},
+          {"txtConfineCursorMoves", "50"}}},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments{"--no-window", "--hours", "0", "--minutes", "1"};
+        arguments << c.arguments;
+        const std::string name = arguments.join(' ').toStdString();
+        const auto outcome = parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<Presets>(outcome)) << name << ": " << std::get<EndWith>(outcome).text.toStdString();
+        const auto& presets = std::get<Presets>(outcome);
+        EXPECT_TRUE(presets.noWindow && presets.headless && presets.start) << name;
+        EXPECT_EQ(presets.pointer, PointerPlace::Page) << name;
+        EXPECT_EQ(presets.minutes, QStringLiteral("1")) << name;
+        std::map<std::string, std::string> given;
+        for (const auto& [box, value] : presets.settings)
+            EXPECT_TRUE(given.emplace(box, value).second) << name << ": " << box << " set twice";
+        for (const auto& [box, value] : c.boxes)
+            EXPECT_EQ(given[box], value) << name << ": " << box;
+        if (c.arguments.isEmpty()) {
+            EXPECT_EQ(given.size(), c.boxes.size()) << "no text but the start values";
+        }
+    }
+}
+
 struct Bad {
     QStringList arguments;
     const char* says; // what the one line on standard error must hold
@@ -114,6 +163,23 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--pointer"}, "Missing value after '--pointer'."},
         {{"--pointer", "Page"}, "--pointer: 'Page' is neither screen nor page."},
         {{"--pointer", ""}, "--pointer: '' is neither screen nor page."},
+        {{"--site-interval", "5"}, "--site-interval goes with --no-window"},
+        {{"--click"}, "--click goes with --no-window"},
+        {{"--no-window", "--pointer", "screen"}, "--pointer: 'screen' cannot be used with --no-window."},
+        {{"--no-window", "--site-interval", "abc"}, "--site-interval: Time Interval between Website Change: \"abc\""},
+        {{"--no-window", "--site-interval", ""}, "--site-interval: Time Interval between Website Change"},
+        {{"--no-window", "--cursor-interval", "99999999999"}, "--cursor-interval: Time Interval between Cursor Moves"},
+        // A randomized bound must fit 16 bits, the start text too when the fixed one is not given.
+        {{"--no-window", "--site-random", "--site-interval", "32768"}, "--site-interval: Time Interval between Website Change"},
+        {{"--no-window", "--cursor-random", "--cursor-intervals", "1,2,3,40000"},
+         "--cursor-intervals: Time Interval between Cursor Moves 4"},
+        {{"--no-window", "--site-intervals", "1,2,3"}, "--site-intervals: '1,2,3' is not four numbers"},
+        {{"--no-window", "--site-intervals", "1,2,3,4,5"}, "is not four numbers"},
+        {{"--no-window", "--cursor-intervals", "1,x,3,4"}, "--cursor-intervals: Time Interval between Cursor Moves 2"},
+        {{"--no-window", "--confine", "99999"}, "--confine: Confine Random Cursor Motion"},
+        {{"--no-window", "--confine", "pct"}, "--confine: Confine Random Cursor Motion"},
+        {{"--no-window", "--confine"}, "Missing value after '--confine'."},
+        {{"--no-window=yes"}, "Unexpected value after '--no-window'."},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -139,7 +205,10 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
         for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
                                    "--pause-while-used <on|off>", "--webdriver <URL|local>", "--headless",
-                                   "--pointer <screen|page>"})
+                                   "--pointer <screen|page>", "--no-window", "--site-interval <S>",
+                                   "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
+                                   "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
+                                   "--confine <PERCENT>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     for (const char* option : {"--version", "-v"})

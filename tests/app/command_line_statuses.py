@@ -22,6 +22,8 @@ CASES = [
      "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."),
     (["--headless=yes", "--start"], 2, "stderr", "Unexpected value after '--headless'."),
     (["--pointer", "mouse", "--start"], 2, "stderr", "--pointer: 'mouse' is neither screen nor page."),
+    (["--no-window", "--cursor-interval", "soon"], 2, "stderr", "--cursor-interval: Time Interval between Cursor Moves"),
+    (["--no-window", "--confine", "99999"], 2, "stderr", "--confine: Confine Random Cursor Motion"),
 ]
 
 

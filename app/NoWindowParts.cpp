@@ -1,0 +1,121 @@
+#include "NoWindowParts.h"
+
+#include "settings/Catalogue.h"
+#include "settings/TypingRules.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTime>
+
+namespace kestrova::app {
+
+StatusLines::StatusLines(std::FILE* out, TimeOfDay timeOfDay) : m_out(out), m_timeOfDay(std::move(timeOfDay))
+{
+    if (!m_timeOfDay)
+        m_timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
+}
+
+void StatusLines::write(std::string_view what)
+{
+    std::string line = m_timeOfDay();
+    line.append(" ").append(what);
+    // One event, one line.
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    line.push_back('\n');
+    std::fputs(line.c_str(), m_out);
+    std::fflush(m_out);
+}
+
+CommandLineControls::CommandLineControls(StatusLines& status) : m_status(status)
+{
+    for (const BoxSetting& box : BoxSettings())
+        m_texts.emplace(box.name, box.startText);
+}
+
+std::string CommandLineControls::text(std::string_view name)
+{
+    const auto found = m_texts.find(name);
+    return found == m_texts.end() ? std::string() : found->second;
+}
+
+void CommandLineControls::setText(std::string_view name, std::string_view text)
+{
+    // The same address again is another page shown.
+    if (name == control::kCurrentWebSite && m_watchingPages)
+        m_status.write("page " + std::string(text));
+    auto& held = m_texts[std::string(name)];
+    if (held == text)
+        return;
+    held = text;
+    if (name == SettingOf(Box::BrowsingHours).name)
+        ApplyHoursRule(*this);
+    else if (name == SettingOf(Box::BrowsingMinutes).name)
+        ApplyMinutesRule(*this);
+}
+
+int CommandLineControls::check(std::string_view name)
+{
+    const auto found = m_checks.find(name);
+    return found == m_checks.end() ? 0 : found->second;
+}
+
+void CommandLineControls::reportUnusable(std::string_view, std::string_view why)
+{
+    m_status.write("skipped: " + std::string(why));
+}
+
+void StandardErrorServices::endProgram() { QCoreApplication::exit(status()); }
+
+void StandardErrorServices::messageBox(std::string_view text, std::string_view title)
+{
+    m_failed = true;
+    // The dialog's paragraphs on one line.
+    std::string line(title);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto end = rest.find("\r\n");
+        const std::string_view paragraph = rest.substr(0, end);
+        if (!paragraph.empty() && paragraph != title)
+            line.append(": ").append(paragraph);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    }
+    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+}
+
+void StandardErrorServices::restoreMainWindow()
+{
+    // After the handler in progress: a message that it shows next still counts.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { QCoreApplication::exit(status()); },
+                              Qt::QueuedConnection);
+}
+
+void WatchedPointer::moveTo(ScreenPoint p)
+{
+    m_inner.moveTo(p);
+    m_at = p;
+    ++m_steps;
+}
+
+void WatchedPointer::leftButtonUp()
+{
+    m_inner.leftButtonUp();
+    ++m_clicks;
+}
+
+std::string WatchedPointer::moveDone()
+{
+    std::string line = m_steps > 1 ? "cursor path to " : "cursor jump to ";
+    line += std::to_string(m_at.x) + "," + std::to_string(m_at.y);
+    if (m_steps > 1)
+        line += ", " + std::to_string(m_steps) + " steps, " + std::to_string(m_clicks)
+                + (m_clicks == 1 ? " click" : " clicks");
+    else if (m_clicks > 0)
+        line += " click";
+    m_steps = 0;
+    m_clicks = 0;
+    return line;
+}
+
+} // namespace kestrova::app

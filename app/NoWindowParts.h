@@ -1,0 +1,96 @@
+#pragma once
+// The pieces of a run with no window: the boxes held as texts, the windows' services on standard
+// error, and one status line an event on standard output.
+#include "platform/Controls.h"
+#include "platform/Pointer.h"
+#include "platform/WindowServices.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kestrova::app {
+
+// One line an event: the local time of day, then what happened ("12:00:03 page http://...").
+class StatusLines {
+public:
+    using TimeOfDay = std::function<std::string()>;
+    // `timeOfDay` empty: the local clock's "HH:MM:SS".
+    explicit StatusLines(std::FILE* out, TimeOfDay timeOfDay = {});
+    void write(std::string_view what);
+
+private:
+    std::FILE* m_out;
+    TimeOfDay m_timeOfDay;
+};
+
+// The settings a run reads, by control name, starting from the catalogue's start texts and with
+// every check box unchecked. The browsing-time boxes keep their typing rules. Once pages are
+// watched, each page the run shows is a status line; so is each event skipped for a box.
+class CommandLineControls final : public Controls {
+public:
+    explicit CommandLineControls(StatusLines& status);
+
+    std::string text(std::string_view name) override;
+    void setText(std::string_view name, std::string_view text) override;
+    int check(std::string_view name) override;
+    void setCheck(std::string_view name, bool on) { m_checks[std::string(name)] = on ? 1 : 0; }
+    void setEnabled(std::string_view, bool) override {}
+    void reportUnusable(std::string_view name, std::string_view why) override;
+    // From now on the current-site box's texts are pages shown (Start writes the list's first
+    // address there before any is shown).
+    void watchPages() { m_watchingPages = true; }
+
+private:
+    StatusLines& m_status;
+    std::map<std::string, std::string, std::less<>> m_texts;
+    std::map<std::string, int, std::less<>> m_checks;
+    bool m_watchingPages = false;
+};
+
+// Messages go to standard error, and a message means the run failed: the program then ends with
+// status 1. The end of a run, or endProgram, ends the event loop; skipped events are status lines.
+class StandardErrorServices final : public WindowServices {
+public:
+    explicit StandardErrorServices(StatusLines& status) : m_status(status) {}
+
+    void endProgram() override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    void closeWindow(SecondaryWindow) override {}
+    // The main window comes back when a run has ended: with no window, the program ends.
+    void restoreMainWindow() override;
+    void report(std::string_view line) override { m_status.write(line); }
+
+    bool failed() const { return m_failed; }
+    int status() const { return m_failed ? 1 : 0; }
+
+private:
+    StatusLines& m_status;
+    bool m_failed = false;
+};
+
+// The run's pointer, passed through, with what each cursor move did kept for its status line.
+class WatchedPointer final : public Pointer {
+public:
+    explicit WatchedPointer(Pointer& inner) : m_inner(inner) {}
+
+    void ensureAvailable() override { m_inner.ensureAvailable(); }
+    std::optional<ScreenPoint> position() override { return m_inner.position(); }
+    void moveTo(ScreenPoint p) override;
+    void leftButtonDown() override { m_inner.leftButtonDown(); }
+    void leftButtonUp() override;
+
+    // "cursor jump to 412,300 click" or "cursor path to 600,300, 201 steps, 11 clicks", for the
+    // moves and clicks since the last one; then starts counting afresh.
+    std::string moveDone();
+
+private:
+    Pointer& m_inner;
+    ScreenPoint m_at;
+    int m_steps = 0;
+    int m_clicks = 0;
+};
+
+} // namespace kestrova::app
