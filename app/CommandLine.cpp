@@ -202,7 +202,7 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
                                    QStringLiteral("Click where a cursor jump lands (not on a path)."));
     const QCommandLineOption confine(
         QStringLiteral("confine"),
-        QStringLiteral("Confine the cursor moves to PERCENT of their usual area, from 10 to 300."),
+        QStringLiteral("Confine the cursor moves to PERCENT of their usual area (the window suggests 10 to 300)."),
         QStringLiteral("PERCENT"));
     parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless, pointer, noWindow,
                        siteInterval, siteIntervals, siteRandom, cursorInterval, cursorIntervals, cursorRandom,

@@ -72,6 +72,7 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     for (const QString& note : place.notes)
         Say(note);
 
+    std::fputs("Kestrova moves the pointer inside the browser's page.\n", stderr);
     StatusLines status(stdout);
     CommandLineControls controls(status);
     StandardErrorServices services(status);

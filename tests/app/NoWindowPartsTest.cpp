@@ -1,0 +1,97 @@
+#include "app/NoWindowParts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace kestrova::app {
+namespace {
+
+// Status lines written to a temporary file, each stamped "12:00:00".
+struct Lines {
+    Lines() : file(std::tmpfile()), status(file, [] { return std::string("12:00:00"); }) {}
+    ~Lines() { std::fclose(file); }
+    std::string written()
+    {
+        std::string text(4096, '\0');
+        std::rewind(file);
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        return text;
+    }
+    std::FILE* file;
+    StatusLines status;
+};
+
+TEST(CommandLineControlsTest, StartFromTheCataloguesTextsAndKeepTheBrowsingTimeRules)
+{
+    Lines lines;
+    CommandLineControls controls(lines.status);
+    EXPECT_EQ(controls.text("txtTimeIntervalWeb"), "10");
+    EXPECT_EQ(controls.text("txtWebTime4"), "200");
+    EXPECT_EQ(controls.text("txtConfineCursorMoves"), "100");
+    EXPECT_EQ(controls.check("chkMouseClick"), 0);
+    controls.setCheck("chkMouseClick", true);
+    EXPECT_EQ(controls.check("chkMouseClick"), 1);
+    controls.setText("txtBrowsingMinutes", "75");
+    EXPECT_EQ(controls.text("txtBrowsingMinutes"), "60");
+    controls.setText("txtBrowsingHours", "-3");
+    EXPECT_EQ(controls.text("txtBrowsingHours"), "0");
+    EXPECT_EQ(lines.written(), "");
+}
+
+TEST(CommandLineControlsTest, EachPageShownOnceWatchedAndEachSkippedEventIsAStatusLine)
+{
+    Lines lines;
+    CommandLineControls controls(lines.status);
+    controls.setText("txtCurrentWebSite", "http://first.example/"); // Start's, before any page is shown
+    controls.watchPages();
+    controls.setText("txtCurrentWebSite", "http://a.example/");
+    controls.setText("txtCurrentWebSite", "http://a.example/"); // the same page drawn again
+    controls.reportUnusable("txtTimeIntervalWeb", "Time Interval between Website Change: \"x\" is not a number");
+    StandardErrorServices services(lines.status);
+    services.report("A cursor move was skipped: no pointer\r\nhere");
+    EXPECT_EQ(lines.written(), "12:00:00 page http://a.example/\n"
+                               "12:00:00 page http://a.example/\n"
+                               "12:00:00 skipped: Time Interval between Website Change: \"x\" is not a number\n"
+                               "12:00:00 A cursor move was skipped: no pointer  here\n");
+    EXPECT_EQ(services.status(), 0);
+    services.messageBox("Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off");
+    EXPECT_EQ(services.status(), 1) << "a message means the run failed";
+}
+
+// Records nothing; counts what reaches it.
+struct CountingPointer final : Pointer {
+    void ensureAvailable() override {}
+    std::optional<ScreenPoint> position() override { return std::nullopt; }
+    void moveTo(ScreenPoint) override { ++moves; }
+    void leftButtonDown() override { ++downs; }
+    void leftButtonUp() override { ++ups; }
+    int moves = 0, downs = 0, ups = 0;
+};
+
+TEST(WatchedPointerTest, TellsAJumpOrAPathWithItsClicksAndPassesEverythingOn)
+{
+    CountingPointer inner;
+    WatchedPointer pointer(inner);
+    pointer.moveTo({412, 300});
+    EXPECT_EQ(pointer.moveDone(), "cursor jump to 412,300");
+    pointer.moveTo({10, 20});
+    pointer.leftButtonDown();
+    pointer.leftButtonUp();
+    EXPECT_EQ(pointer.moveDone(), "cursor jump to 10,20 click");
+    for (int x = 0; x < 41; ++x) {
+        pointer.moveTo({x, 7});
+        if (x % 20 == 0) {
+            pointer.leftButtonDown();
+            pointer.leftButtonUp();
+        }
+    }
+    EXPECT_EQ(pointer.moveDone(), "cursor path to 40,7, 41 steps, 3 clicks");
+    EXPECT_EQ(inner.moves, 43);
+    EXPECT_EQ(inner.downs, 4);
+    EXPECT_EQ(inner.ups, 4);
+}
+
+} // namespace
+} // namespace kestrova::app
