@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """End-to-end: a run with --no-window on a machine with no display at all. The run shows its pages
 and clicks inside them as the page's own input, writes one status line an event on standard
-output, and ends with status 0 once its browsing time of one minute has passed.
+output, and ends with status 0 once its browsing time of one minute has passed (on_time). SIGTERM
+ends it as Exit does, with status 0 and its browser, and a browser that is gone ends it with
+status 1 and "Chromium Turned Off" on standard error (ends).
 
-Usage: no_window_e2e.py PROGRAM
+Usage: no_window_e2e.py PROGRAM on_time|ends
 """
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,11 +32,15 @@ document.addEventListener('mousedown', e => {{
 STATUS_LINE = re.compile(r"\d\d:\d\d:\d\d (page (?P<page>\S+)|cursor jump to \d+,\d+(?P<click> click)?|.*skipped.*)")
 
 
-def scenario(program_path, folder):
+def no_display():
+    return {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+
+def on_time(program_path, folder):
     recorder = e2e.Recorder()
     server = e2e.start_server(recorder)
     path, listed = e2e.list_file(folder, server.server_address[1])
-    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    environment = no_display()
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         start = time.monotonic()
         process = subprocess.Popen(
@@ -76,9 +83,44 @@ def scenario(program_path, folder):
     print(f"{len(shown)} pages, {len(moves)} cursor moves, {len(clicks)} clicks in the pages, ended after {took:.0f} s")
 
 
+def ends(program_path, folder):
+    recorder = e2e.Recorder()
+    server = e2e.start_server(recorder)
+    path, _ = e2e.list_file(folder, server.server_address[1])
+    try:
+        for how in ("SIGTERM", "browser gone"):
+            start = time.monotonic()
+            process = subprocess.Popen(
+                [program_path, "--no-window", "--list", path, "--minutes", "10", "--site-interval", "1"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=no_display())
+            try:
+                e2e.wait_for(f"a page before {how}", lambda: recorder.pages(start), 30)
+                browser = [p for p in e2e.descendants(process.pid) if "chromium" in e2e.command_of(p)]
+                e2e.check(browser, "the run has no browser")
+                if how == "SIGTERM":
+                    process.send_signal(signal.SIGTERM)
+                else:
+                    for pid in browser:
+                        os.kill(pid, signal.SIGKILL)
+                _, said = process.communicate(timeout=30)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+            said = said.decode(errors="replace")
+            if how == "SIGTERM":
+                e2e.check(process.returncode == 0, f"status {process.returncode} after SIGTERM; it said {said!r}")
+            else:
+                e2e.check(process.returncode == 1, f"status {process.returncode} with the browser gone; it said {said!r}")
+                e2e.check("Chromium Turned Off" in said, f"no word of the browser's end: {said!r}")
+            e2e.wait_for(f"the browser to end after {how}", lambda: not any(e2e.alive(p) for p in browser), 10)
+    finally:
+        server.shutdown()
+
+
 def main():
-    program = sys.argv[1]
-    return e2e.run_scenario(lambda folder: scenario(program, folder))
+    program, scenario = sys.argv[1:3]
+    run = {"on_time": on_time, "ends": ends}[scenario]
+    return e2e.run_scenario(lambda folder: run(program, folder))
 
 
 if __name__ == "__main__":
