@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setWindowIcon(kestrova::app::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
-    // Where QSettings keeps the one remembered setting: the user's configuration folder.
+    // Where QSettings keeps the remembered settings: the user's configuration folder.
     QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
     // The program ends only through Exit (or a failed browser): never because a window was closed.

@@ -30,8 +30,8 @@ public:
     // each at its time, and `done` runs one step time after the last. Returns whether a path is
     // under way (`done` is then still to come; after a jump it never runs).
     // Throws Failure naming txtConfineCursorMoves before the pointer moves when the confinement
-    // text cannot be used, and Failure before the pointer moves when a path point would leave
-    // signed 16 bits (naming the box too when confinement is on).
+    // text cannot be used, and Failure before the pointer moves when a path's step count would
+    // leave signed 16 bits (naming the box too when confinement is on).
     bool MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
                     std::int16_t clicksDuringMove, std::function<void()> done = {});
 
