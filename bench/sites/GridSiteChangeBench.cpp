@@ -7,6 +7,7 @@
 // Usage: grid_site_change_bench [changes]; KESTROVA_GRID_JAR names the Grid's jar when it is not
 // where the tests install it in this build.
 #include "LoopbackServer.h"
+#include "RealBrowserSupport.h"
 #include "platform/browser/BrowserChoice.h"
 #include "platform/devtools/DevToolsBrowser.h"
 #include "platform/process/ProcessGroup.h"
@@ -25,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -35,19 +34,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct Figures {
     double firstPage = 0;
@@ -110,7 +96,7 @@ int main(int argc, char** argv)
             return 2;
         }
         kestrova::TemporaryFolder folder;
-        const int port = FreePort();
+        const int port = kestrova::test::FreeLoopbackPort();
         kestrova::ProcessGroup::Options options;
         options.argv = {"/usr/bin/env", "java", "-jar", jar, "standalone", "--host", "127.0.0.1", "--port",
                         std::to_string(port), "--selenium-manager", "false"};

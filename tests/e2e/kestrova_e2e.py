@@ -47,6 +47,18 @@ def check(condition, message):
         raise Failed(message)
 
 
+def own_xvfb():
+    """An Xvfb on the first free display number, as Xvfb itself finds it."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as said:
+        number = said.readline().strip()
+    check(number.isdigit(), "Xvfb did not start")
+    return server, f":{number}"
+
+
 def wait_for(what, predicate, timeout):
     """Polls `predicate` until it returns something true; fails naming `what` at the deadline."""
     deadline = time.monotonic() + timeout

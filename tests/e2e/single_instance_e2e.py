@@ -130,20 +130,9 @@ def scenario_same_display(program_path, artifacts, folder):
         x.close()
 
 
-def own_xvfb():
-    """An Xvfb on the first free display number, as Xvfb itself finds it."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as said:
-        number = said.readline().strip()
-    e2e.check(number.isdigit(), "Xvfb did not start")
-    return server, f":{number}"
-
 
 def scenario_two_displays(program_path, artifacts, folder):
-    server, other = own_xvfb()
+    server, other = e2e.own_xvfb()
     first = e2e.Program(program_path, artifacts)
     second = subprocess.Popen([program_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               env={**os.environ, "DISPLAY": other})

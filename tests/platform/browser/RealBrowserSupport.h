@@ -15,6 +15,9 @@ std::vector<std::string> Leftovers(pid_t group, const std::filesystem::path& fol
 // Waits a while for Leftovers to be empty.
 bool NothingLeft(pid_t group, const std::filesystem::path& folder);
 
+// A port of 127.0.0.1 that was free a moment ago, for a server a test starts.
+int FreeLoopbackPort();
+
 // The sockets that processes of the group listen on: "tcp <local address>", "unix <path>" (an
 // abstract name starts with "@").
 std::vector<std::string> ListeningSockets(pid_t group);

@@ -3,6 +3,7 @@
 // node's Chromium runs without a window, against a web server of the test's own on 127.0.0.1.
 // KESTROVA_GRID_JAR names the Grid's jar (install-grid.sh puts it in the build folder).
 #include "LoopbackServer.h"
+#include "RealBrowserSupport.h"
 
 #include "fakes/FakeScheduler.h"
 #include "platform/process/ProcessGroup.h"
@@ -22,8 +23,6 @@
 #include <iterator>
 #include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace kestrova;
@@ -33,19 +32,6 @@ namespace {
 
 const char* kUser = "kestrova";
 const char* kPassword = "grid-s3cret";
-
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The Grid: started before the first test, ended with everything it started after the last.
 class Grid final : public ::testing::Environment {
@@ -57,7 +43,7 @@ public:
         const char* jar = std::getenv("KESTROVA_GRID_JAR");
         ASSERT_TRUE(jar && std::filesystem::exists(jar)) << "KESTROVA_GRID_JAR names no Selenium Grid jar";
         m_folder = std::make_unique<TemporaryFolder>();
-        const int port = FreePort();
+        const int port = test::FreeLoopbackPort();
         ProcessGroup::Options options;
         // java is looked for along the PATH, where chromedriver is too.
         options.argv = {"/usr/bin/env", "java", "-jar", jar, "standalone", "--host", "127.0.0.1", "--port", std::to_string(port),
@@ -267,7 +253,7 @@ TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePa
 
     // Nobody listens there any more.
     auto nowhere = Endpoint();
-    nowhere.url = "http://127.0.0.1:" + std::to_string(FreePort());
+    nowhere.url = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort());
     auto unreachable = GridBrowser(nowhere);
     const std::string unanswered = lostChange(*unreachable);
     EXPECT_NE(unanswered.find("POST " + nowhere.url + "/session"), std::string::npos) << unanswered;

@@ -19,6 +19,9 @@ import threading
 import time
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+from kestrova_e2e import own_xvfb  # noqa: E402
+
 USER = "kestrova"
 PASSWORD = "grid-s3cret"
 
@@ -28,18 +31,6 @@ def free_port():
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
 
-
-def own_xvfb():
-    """An Xvfb on the first free display number, as Xvfb itself finds it."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as said:
-        number = said.readline().strip()
-    if not number.isdigit():
-        raise AssertionError("Xvfb did not start")
-    return server, f":{number}"
 
 
 class Pages(http.server.BaseHTTPRequestHandler):
