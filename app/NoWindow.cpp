@@ -16,7 +16,6 @@
 #include "settings/Catalogue.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -60,10 +59,7 @@ void SetBoxes(const Presets& presets, CommandLineControls& controls)
 
 int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
 {
-    // The scheduler asks the GUI application whether a modal dialog is open, so a GUI application it
-    // is, on Qt's offscreen platform: no display is reached, and there is never a dialog.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     // Where QSettings keeps the remembered WebDriver server: the user's configuration folder.
     QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("kestrova"));

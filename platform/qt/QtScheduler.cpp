@@ -63,9 +63,19 @@ void QtScheduler::arm()
     m_timer.start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
 }
 
+namespace {
+
+// The modal dialog open now; a program with no widgets (a run with no window) has none.
+QWidget* ModalDialog()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
+}
+
+} // namespace
+
 bool QtScheduler::heldByDialog()
 {
-    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* dialog = ModalDialog();
     if (!dialog)
         return false;
     m_dialog = dialog;
@@ -105,7 +115,7 @@ void QtScheduler::runDue()
             // handles its own, so this is a fault worth a line.
             std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
         }
-        if (QApplication::activeModalWidget())
+        if (ModalDialog())
             heldByDialog();
     }
     m_running = false;
