@@ -1,6 +1,7 @@
 #include "DevToolsBrowser.h"
 
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/ChromiumFlags.h"
 #include "platform/process/ChildProcess.h"
 
 #include <cerrno>
@@ -87,29 +88,18 @@ void DevToolsBrowser::create()
         Pipe commands = MakePipe();
         Pipe messages = MakePipe();
         ProcessGroup::Options options;
-        // A normal window with its bars (no kiosk, no app mode) on a fresh profile, making no
-        // connections of its own, and with its own popup blocker on.
-        options.argv = {m_choice.browserPath,
-                        "--remote-debugging-pipe",
+        options.argv = {m_choice.browserPath, "--remote-debugging-pipe",
                         "--user-data-dir=" + (m_folder->path() / "profile").string(),
-                        "--no-first-run",
-                        "--no-default-browser-check",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--disable-default-apps",
-                        "--password-store=basic",
                         // It runs on when its last window closes, so that a page that closes its
                         // own window does not end the run: the next change opens a new one.
                         "--keep-alive-for-test"};
+        for (auto& flag : ChromiumFlags(m_asRoot))
+            options.argv.push_back(std::move(flag));
         if (m_headless)
             options.argv.push_back("--headless=new");
-        if (m_asRoot) {
-            // Chromium refuses to start as root with its sandbox.
-            options.argv.push_back("--no-sandbox");
+        if (m_asRoot)
             std::cerr << "Kestrova runs as root, so " << m_choice.name
                       << " runs without its sandbox; run Kestrova as yourself to keep it.\n";
-        }
         options.argv.push_back("about:blank");
         options.environment = BrowserEnvironment(m_folder->path());
         options.logPath = (m_folder->path() / "browser.log").string();

@@ -3,6 +3,7 @@
 #include "CurlHttpClient.h"
 #include "platform/Failure.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/ChromiumFlags.h"
 
 #include <cstdint>
 
@@ -32,16 +33,7 @@ nlohmann::json CommonCapabilities(PromptAnswers prompts)
     return {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
 }
 
-// A normal Chromium window with its bars (no kiosk, no app mode), making no connections of its own
-// at start; without its sandbox as root, where it refuses to start with it.
-nlohmann::json ChromiumArgs(bool asRoot)
-{
-    nlohmann::json args = {"--no-first-run", "--no-default-browser-check", "--disable-background-networking",
-                           "--disable-component-update", "--disable-sync", "--disable-default-apps"};
-    if (asRoot)
-        args.push_back("--no-sandbox");
-    return args;
-}
+nlohmann::json ChromiumArgs(bool asRoot) { return ChromiumFlags(asRoot); }
 
 } // namespace
 
