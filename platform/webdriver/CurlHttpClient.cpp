@@ -5,14 +5,26 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <string>
 
 namespace kestrova {
 
 namespace {
 
+struct Answer {
+    std::string& body;
+    bool tooLarge = false;
+};
+
+// Past the limit, taking nothing more makes libcurl end the transfer.
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto& answer = *static_cast<Answer*>(target);
+    if (answer.body.size() + size * count > CurlHttpClient::kAnswerLimit) {
+        answer.tooLarge = true;
+        return 0;
+    }
+    answer.body.append(data, size * count);
     return size * count;
 }
 
@@ -77,7 +89,8 @@ HttpResponse CurlHttpClient::request(const std::string& method, const std::strin
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_cancel);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    Answer answer{response.body};
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
     if (method == "POST") {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
@@ -86,6 +99,9 @@ HttpResponse CurlHttpClient::request(const std::string& method, const std::strin
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     const CURLcode code = curl_easy_perform(h);
+    if (answer.tooLarge)
+        throw Failure(method + " " + url + ": the answer was larger than "
+                      + std::to_string(kAnswerLimit / (1024 * 1024)) + " MB, so it was not read");
     if (code != CURLE_OK)
         throw NoResponse(method + " " + url + ": " + curl_easy_strerror(code), code == CURLE_OPERATION_TIMEDOUT);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class CurlHttpClient final : public HttpClient {
 public:
     // How long a connection may take to open, within a request's own limit.
     static constexpr std::chrono::seconds kConnectLimit{5};
+    // No answer of a WebDriver server comes near this (no screenshots are asked for): a server
+    // that streams without end must not fill the memory.
+    static constexpr std::size_t kAnswerLimit = 8 * 1024 * 1024;
 
     struct Remote {
         // Sent with each request as HTTP basic authentication when either is set.

@@ -1,6 +1,7 @@
 // The HTTP client for a server elsewhere, against a raw server of the test's own on 127.0.0.1:
 // the credentials travel in the request's header and nowhere else, a server that never answers
-// costs no more than the request's limit, and a cancel ends a request at once, so that the end of
+// costs no more than the request's limit, an answer that never ends is cut off at a size limit,
+// and a cancel ends a request at once, so that the end of
 // the browser's worker is not held up by it.
 #include "fakes/FakeClock.h"
 #include "fakes/FakeScheduler.h"
@@ -28,11 +29,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Accepts connections one at a time and keeps each request's head; answers with a WebDriver
-// success, or holds the connection without a word until it ends.
+// How the raw server meets a request.
+enum class Reply {
+    Success, // a WebDriver success
+    Silence, // holds the connection without a word until the server ends
+    Endless, // a success whose body never ends
+};
+
+// Accepts connections one at a time and keeps each request's head, and replies as it was told.
 class RawServer {
 public:
-    explicit RawServer(bool answers) : m_answers(answers)
+    explicit RawServer(Reply reply) : m_reply(reply)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -84,11 +91,18 @@ private:
                 std::lock_guard lock(m_mutex);
                 m_heads.push_back(head);
             }
-            if (m_answers) {
+            if (m_reply == Reply::Success) {
                 const std::string body = R"({"value":null})";
                 const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                                            + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
                 [[maybe_unused]] const auto sent = ::write(connection, answer.data(), answer.size());
+            } else if (m_reply == Reply::Endless) {
+                const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"
+                                         R"({"value":")";
+                const std::string more(64 * 1024, 'x');
+                bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                while (!m_stop && open)
+                    open = ::send(connection, more.data(), more.size(), MSG_NOSIGNAL) > 0;
             } else {
                 while (!m_stop)
                     std::this_thread::sleep_for(20ms);
@@ -97,7 +111,7 @@ private:
         }
     }
 
-    bool m_answers;
+    Reply m_reply;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -110,7 +124,7 @@ private:
 
 TEST(CurlHttpClient, CredentialsGoInTheRequestsHeaderAndInNoFailure)
 {
-    std::optional<RawServer> server(std::in_place, true);
+    std::optional<RawServer> server(std::in_place, Reply::Success);
     CurlHttpClient http(CurlHttpClient::Remote{"ann", "s3cret", true});
     EXPECT_EQ(http.request("GET", server->url() + "/status", "", 10s).status, 200);
     CurlHttpClient unauthenticated(CurlHttpClient::Remote{{}, {}, true});
@@ -135,7 +149,7 @@ TEST(CurlHttpClient, CredentialsGoInTheRequestsHeaderAndInNoFailure)
 
 TEST(CurlHttpClient, AServerThatNeverAnswersCostsTheLimitAndACancelEndsTheWaitAtOnce)
 {
-    RawServer server(false);
+    RawServer server(Reply::Silence);
     CurlHttpClient http(CurlHttpClient::Remote{{}, {}, true});
     try {
         http.request("POST", server.url() + "/session/S1/url", "{}", 300ms);
@@ -159,13 +173,27 @@ TEST(CurlHttpClient, AServerThatNeverAnswersCostsTheLimitAndACancelEndsTheWaitAt
     EXPECT_THROW(http.request("GET", server.url() + "/status", "", 300ms), NoResponse);
     http.cancel();
     http.clearCancel();
-    RawServer answering(true);
+    RawServer answering(Reply::Success);
     EXPECT_EQ(http.request("GET", answering.url() + "/status", "", 10s).status, 200);
+}
+
+TEST(CurlHttpClient, AnAnswerWithoutEndFailsItsRequestOnceItPassesTheLimit)
+{
+    RawServer server(Reply::Endless);
+    CurlHttpClient http(CurlHttpClient::Remote{{}, {}, true});
+    try {
+        http.request("GET", server.url() + "/status", "", 60s);
+        ADD_FAILURE() << "an endless answer was taken";
+    } catch (const NoResponse& failure) {
+        ADD_FAILURE() << "taken for a server that is gone: " << failure.what();
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("larger than 8 MB"), std::string::npos) << failure.what();
+    }
 }
 
 TEST(CurlHttpClient, TheEndOfTheBrowsersWorkerGivesUpASessionThatASilentServerIsStillMaking)
 {
-    RawServer server(false);
+    RawServer server(Reply::Silence);
     WebDriverBrowser::Seams seams;
     seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{{}, {}, true});
     seams.remote = ParseWebDriverEndpoint(server.url());
