@@ -63,6 +63,30 @@ std::vector<ProcessInfo> ReadProcessTable()
     return table;
 }
 
+std::optional<unsigned long long> ProcessStartTime(pid_t pid)
+{
+    const std::string stat = FileText(std::filesystem::path("/proc") / std::to_string(pid) / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    // The start time is the 22nd field; the state after the name is the 3rd.
+    std::size_t at = close + 1;
+    for (int field = 3; field <= 22 && at < stat.size(); ++field) {
+        at = stat.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return std::nullopt;
+        if (field == 22) {
+            unsigned long long start = 0;
+            const auto [end, error] = std::from_chars(stat.data() + at, stat.data() + stat.size(), start);
+            if (error != std::errc())
+                return std::nullopt;
+            return start;
+        }
+        at = stat.find(' ', at);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> ProcessArguments(pid_t pid)
 {
     const std::string cmdline = FileText(std::filesystem::path("/proc") / std::to_string(pid) / "cmdline");

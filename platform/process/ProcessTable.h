@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ProcessInfo {
 
 // Every process listed at the moment of reading; one that ends meanwhile may be left out.
 std::vector<ProcessInfo> ReadProcessTable();
+
+// When a process started, in clock ticks since the machine's boot: with its pid, it names one
+// process for good, since a pid is used again once its process has ended. Empty once it has ended.
+std::optional<unsigned long long> ProcessStartTime(pid_t pid);
 
 // The arguments a process was started with; empty once it has ended or when it cannot be read.
 std::vector<std::string> ProcessArguments(pid_t pid);
