@@ -8,6 +8,10 @@
 # or FOLDER) and runs its unit tests alone; no sanitizer build, no display, no fuzzing, no package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -gt 0 ] && [ "$1" != quick ]; then
+  echo "test.sh: unknown argument '$1'; run it with none (every test) or with: quick [FOLDER]" >&2
+  exit 2
+fi
 bash scripts/install-deps.sh test
 
 if [ "${1:-}" = quick ]; then
@@ -22,9 +26,6 @@ if [ "${1:-}" = quick ]; then
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     exec ctest --test-dir "$dir" -L unit --output-on-failure -j "$(nproc)"
-elif [ $# -gt 0 ]; then
-  echo "test.sh: unknown argument '$1'; run it with none (every test) or with: quick [FOLDER]" >&2
-  exit 2
 fi
 source scripts/xdisplay.sh
 # The tests move the pointer and open windows: they get a virtual display of their own, a fresh
