@@ -4,7 +4,6 @@
 #include "platform/Failure.h"
 #include "settings/Catalogue.h"
 #include "settings/Checked16.h"
-#include "settings/Conversions.h"
 
 #include <cctype>
 #include <string>

@@ -3,9 +3,30 @@
 # UndefinedBehaviorSanitizer) and runs every test of each build on a fresh virtual X display; then
 # builds the rich-text reader's fuzz targets with clang and runs each briefly on its corpus, and
 # builds the Debian package once and checks it.
+#
+# `bash scripts/test.sh quick [FOLDER]`, while developing: builds one plain build (build-test-release,
+# or FOLDER) and runs its unit tests alone; no sanitizer build, no display, no fuzzing, no package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -gt 0 ] && [ "$1" != quick ]; then
+  echo "test.sh: unknown argument '$1'; run it with none (every test) or with: quick [FOLDER]" >&2
+  exit 2
+fi
 bash scripts/install-deps.sh test
+
+if [ "${1:-}" = quick ]; then
+  dir=${2:-build-test-release}
+  # A folder already set up keeps its own settings, so that a developer's build is not rebuilt
+  # from scratch; a new one gets those of the full run's plain build.
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=OFF -DKESTROVA_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+  # The same options as the full run, for a folder built with the sanitizers.
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    exec ctest --test-dir "$dir" -L unit --output-on-failure -j "$(nproc)"
+fi
 source scripts/xdisplay.sh
 # The tests move the pointer and open windows: they get a virtual display of their own, a fresh
 # one for each build, never the desktop's.

@@ -6,10 +6,21 @@
 namespace kestrova {
 namespace {
 
+// A conversion whose failure names the box, so that the window can mark it.
+template <typename Number>
+Number Convert(Number (*convert)(std::string_view), std::string_view box, std::string_view text)
+{
+    try {
+        return convert(text);
+    } catch (const UnusableNumber& failure) {
+        throw UnusableText(box, text, failure.why());
+    }
+}
+
 std::int32_t ToSeconds(const BoxSetting& box, std::string_view text, std::int32_t perUnit)
 {
     std::int32_t seconds = 0;
-    if (__builtin_mul_overflow(TextToLong(text, box.name), perUnit, &seconds))
+    if (__builtin_mul_overflow(Convert(TextToLong, box.name, text), perUnit, &seconds))
         throw UnusableText(box.name, text, "is too large");
     return seconds;
 }
@@ -44,6 +55,13 @@ std::string MessageName(std::string_view control)
     return std::string(label);
 }
 
+Failure UnusableText(std::string_view control, std::string_view text, std::string_view why)
+{
+    std::string message = MessageName(control);
+    message.append(": \"").append(text).append("\" ").append(why);
+    return Failure(message, std::string(control));
+}
+
 std::int32_t ReadBrowsingSeconds(const BoxSetting& box, std::string_view text)
 {
     switch (box.reading) {
@@ -60,10 +78,24 @@ std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool ran
 {
     if (box.reading != Reading::Interval)
         throw Failure(std::string(box.name) + " holds no interval");
-    return randomized ? TextToInteger(text, box.name) : TextToLong(text, box.name);
+    return randomized ? Convert(TextToInteger, box.name, text) : Convert(TextToLong, box.name, text);
 }
 
 CursorArea ReadConfinement(std::string_view text, bool confined) { return AreaValues(confined ? 1 : 0, text); }
+
+CursorArea AreaValues(std::int16_t confine, std::string_view confineText)
+{
+    if (confine != 1)
+        return CursorArea{};
+    const std::string_view box = SettingOf(Box::ConfineCursorMoves).name;
+    const float percent = Convert(TextToSingle, box, confineText);
+    const auto area = ScaledArea(percent);
+    if (!area) {
+        throw UnusableText(box, confineText,
+                           percent > 0 ? "is too large for the cursor area" : "is too small for the cursor area");
+    }
+    return *area;
+}
 
 std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view text, bool modeTicked)
 {

@@ -4,6 +4,7 @@
 // The engine reads the boxes through these functions and the windows mark a box by asking them,
 // so a text that the window accepts is a text that a run can use.
 #include "CursorArea.h"
+#include "platform/Failure.h"
 
 #include <array>
 #include <cstddef>
@@ -113,6 +114,8 @@ const BoxSetting& AlternativeOf(Box fixed, int n);
 // The name a message gives a box: its label without the unit ("Time Interval between Website
 // Change" for txtTimeIntervalWeb); the control name itself when it is no box of the catalogue.
 std::string MessageName(std::string_view control);
+// The failure of a box's text: "<the box's name in messages>: \"<text>\" <why>", naming the box.
+Failure UnusableText(std::string_view control, std::string_view text, std::string_view why);
 
 // The readers a run uses. Each throws Failure naming the box and saying why its text cannot be
 // used.
@@ -121,6 +124,10 @@ std::int32_t ReadBrowsingSeconds(const BoxSetting& box, std::string_view text); 
 std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool randomized);
 // The cursor area; the default one, without reading the text, while `confined` is false.
 CursorArea ReadConfinement(std::string_view text, bool confined);
+// The same, for the cursor move's own argument: only confine == 1 reads the text. Throws Failure
+// naming the confinement box when the text is not a number or scales any area value, or twice the
+// half width or height, beyond 16 bits.
+CursorArea AreaValues(std::int16_t confine, std::string_view confineText);
 
 // Empty when a run can use the text with the mode box in that state; otherwise why it cannot.
 std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view text, bool modeTicked);

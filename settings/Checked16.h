@@ -1,6 +1,7 @@
 #pragma once
-// Whole-number helpers for the cursor move, whose every coordinate is a signed 16-bit value that
-// must never wrap.
+// Whole-number helpers for cursor coordinates, each a signed 16-bit value that must never wrap.
+// They lie here, below the cursor move, because the catalogue reads the confinement box into a
+// cursor area with them: a text the window accepts must be one that a move can use.
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,5 @@
 #include "Conversions.h"
 
-#include "Catalogue.h"
 #include "platform/Failure.h"
 
 #include <charconv>
@@ -68,66 +67,56 @@ std::optional<double> ParseNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-[[noreturn]] void Fail(std::string_view control, std::string_view text, std::string_view why)
-{
-    throw UnusableText(control, text, why);
-}
+[[noreturn]] void Fail(std::string_view text, std::string_view why) { throw UnusableNumber(text, why); }
 
-double ReadNumber(std::string_view text, std::string_view control)
+double ReadNumber(std::string_view text)
 {
     if (text.find_first_not_of(" \t") == std::string_view::npos)
-        Fail(control, text, "is empty");
+        Fail(text, "is empty");
     const auto value = ParseNumber(text);
     if (!value)
-        Fail(control, text, "is not a number");
+        Fail(text, "is not a number");
     return *value;
 }
 
 template <typename Int>
-Int ToWhole(std::string_view text, std::string_view control)
+Int ToWhole(std::string_view text)
 {
-    const double value = ReadNumber(text, control);
+    const double value = ReadNumber(text);
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     const double rounded = std::nearbyint(value);
     if (rounded > static_cast<double>(std::numeric_limits<Int>::max()))
-        Fail(control, text, "is too large");
+        Fail(text, "is too large");
     if (rounded < static_cast<double>(std::numeric_limits<Int>::min()))
-        Fail(control, text, "is too small");
+        Fail(text, "is too small");
     return static_cast<Int>(rounded);
 }
 
 } // namespace
 
-Failure UnusableText(std::string_view control, std::string_view text, std::string_view why)
+// Read alone, a text is called a value; the catalogue's readers give it the box's name instead.
+UnusableNumber::UnusableNumber(std::string_view text, std::string_view why)
+    : Failure("Value: \"" + std::string(text) + "\" " + std::string(why)), m_why(why)
 {
-    std::string message = MessageName(control);
-    message.append(": \"").append(text).append("\" ").append(why);
-    return Failure(message, std::string(control));
 }
 
-std::int32_t TextToLong(std::string_view text, std::string_view control)
-{
-    return ToWhole<std::int32_t>(text, control);
-}
+std::int32_t TextToLong(std::string_view text) { return ToWhole<std::int32_t>(text); }
 
-std::int16_t TextToInteger(std::string_view text, std::string_view control)
-{
-    return ToWhole<std::int16_t>(text, control);
-}
+std::int16_t TextToInteger(std::string_view text) { return ToWhole<std::int16_t>(text); }
 
-float TextToSingle(std::string_view text, std::string_view control)
+float TextToSingle(std::string_view text)
 {
-    const double value = ReadNumber(text, control);
+    const double value = ReadNumber(text);
     if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        Fail(control, text, value > 0 ? "is too large" : "is too small");
+        Fail(text, value > 0 ? "is too large" : "is too small");
     return static_cast<float>(value);
 }
 
-double TextToDouble(std::string_view text, std::string_view control)
+double TextToDouble(std::string_view text)
 {
-    const double value = ReadNumber(text, control);
+    const double value = ReadNumber(text);
     if (std::isinf(value))
-        Fail(control, text, value > 0 ? "is too large" : "is too small");
+        Fail(text, value > 0 ? "is too large" : "is too small");
     return value;
 }
 

@@ -3,20 +3,29 @@
 //
 // Accepted: optional blanks, an optional sign, digits with an optional decimal point ("." in any
 // locale), an optional exponent, optional blanks. Whole numbers are rounded to the nearest, a half
-// going to the even neighbour. Each throws kestrova::Failure naming the control and the text.
+// going to the even neighbour. Each throws UnusableNumber.
 #include "platform/Failure.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrova {
 
-std::int32_t TextToLong(std::string_view text, std::string_view control = {});
-std::int16_t TextToInteger(std::string_view text, std::string_view control = {});
-float TextToSingle(std::string_view text, std::string_view control = {});
-double TextToDouble(std::string_view text, std::string_view control = {});
+// A text that is no usable number, and why ("is not a number", "is too large", ...). The
+// conversions do not know whose text they read: the catalogue's readers name the box.
+class UnusableNumber : public Failure {
+public:
+    UnusableNumber(std::string_view text, std::string_view why);
+    const std::string& why() const noexcept { return m_why; }
 
-// The failure of a box's text: "<the box's name in messages>: \"<text>\" <why>", naming the box.
-Failure UnusableText(std::string_view control, std::string_view text, std::string_view why);
+private:
+    std::string m_why;
+};
+
+std::int32_t TextToLong(std::string_view text);
+std::int16_t TextToInteger(std::string_view text);
+float TextToSingle(std::string_view text);
+double TextToDouble(std::string_view text);
 
 } // namespace kestrova

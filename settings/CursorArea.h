@@ -1,8 +1,8 @@
 #pragma once
 // The area a cursor move draws its target in: the reference area of 800 x 600 pixels, optionally
-// scaled by the confinement percentage.
+// scaled by the confinement percentage. The catalogue reads the confinement box into one.
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 namespace kestrova {
 
@@ -17,8 +17,8 @@ struct CursorArea {
     friend bool operator==(const CursorArea&, const CursorArea&) = default;
 };
 
-// Only confine == 1 reads the text. Throws Failure naming the confinement box when the text is
-// not a number or scales any area value, or twice the half width or height, beyond 16 bits.
-CursorArea AreaValues(std::int16_t confine, std::string_view confineText);
+// The reference area at `percent` per cent, each value rounded half to even; nothing when a
+// value, or twice the half width or height, leaves 16 bits.
+std::optional<CursorArea> ScaledArea(float percent);
 
 } // namespace kestrova

@@ -13,7 +13,7 @@ namespace {
 std::optional<double> ValueOf(Controls& controls, std::string_view box)
 {
     try {
-        return TextToDouble(controls.text(box), box);
+        return TextToDouble(controls.text(box));
     } catch (const Failure&) {
         return std::nullopt;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's clock and dice: time stamps and random whole numbers, shared by the run controller,
+// The program's clock and dice: time stamps and random whole numbers, shared by the run's engine,
 // the cursor motion and the site list; and the scheduler on whose clock the stamps are counted.
 #include "platform/Dice.h"
 #include "platform/Scheduler.h"

@@ -211,8 +211,11 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--confine <PERCENT>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
-    for (const char* option : {"--version", "-v"})
-        EXPECT_EQ(parse({option}), (std::variant<Presets, EndWith>{EndWith{"Kestrova " KESTROVA_VERSION "\n", 0}}));
+    EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";
+    for (const char* option : {"--version", "-v"}) {
+        EXPECT_EQ(parse({option}),
+                  (std::variant<Presets, EndWith>{EndWith{"Kestrova " KESTROVA_PROJECT_VERSION "\n", 0}}));
+    }
 }
 
 TEST(ChoosePointerPlaceTest, TheAskedPlaceElseThePagesWhereTheScreensCannotReachTheBrowser)

@@ -1,5 +1,6 @@
 #include "CursorFixture.h"
 #include "cursor/CursorTarget.h"
+#include "settings/Catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -43,10 +43,7 @@ def scenario(program_path, artifacts, entry, folder):
         print(f"{len(recorder.pages())} pages of the list asked for, none clicked for")
 
         browser = e2e.descendants(program.process.pid)
-        program.click("cmdExit")
-        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
-            program.click("cmdExit")  # a cursor move got in the way of the click
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
         e2e.wait_for("the browser and its driver to end", lambda: not any(e2e.alive(p) for p in browser), 5)
     finally:
         program.kill()

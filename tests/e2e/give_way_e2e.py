@@ -50,10 +50,7 @@ def scenario_person_holds_cursor_moves(program_path, artifacts, folder):
         e2e.check(waited >= 2.5, f"the program moved the pointer {waited:.2f} s after the person stopped, not 3 s")
         e2e.check(waited <= 4.0, f"the program came back {waited:.2f} s after the person stopped, later than 4 s")
 
-        program.click("cmdExit")
-        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
-            program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
     finally:
         program.kill()
         server.shutdown()
@@ -88,10 +85,7 @@ def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
         e2e.check(gap < 8.5, f"the next cursor move came {gap:.2f} s after the one before, "
                              f"held by a move the person made more than 3 s before it fell due")
 
-        program.click("cmdExit")
-        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
-            program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
     finally:
         program.kill()
         server.shutdown()
@@ -131,8 +125,7 @@ def scenario_pause_setting_file(program_path, artifacts, folder):
             return ""
 
     def end(program):
-        program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
         program.errors.seek(0)
         return program.errors.read().decode(errors="replace")
 

@@ -68,10 +68,7 @@ def scenario(program_path, artifacts, folder):
         print(f"{len(recorder.pages(start))} pages, {len(recorder.clicks())} clicks in them, all the user's own")
 
         browser = e2e.descendants(program.process.pid)
-        program.click("cmdExit")
-        if not e2e.wait_for_quietly(program.ended, 15) and not program.ended():
-            program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
         e2e.wait_for("the browser to end", lambda: not any(e2e.alive(p) for p in browser), 5)
     finally:
         program.kill()

@@ -224,6 +224,26 @@ class Program:
         x, y = AT[control]
         self.click_at(WINDOW_AT[0] + x, WINDOW_AT[1] + y)
 
+    def end_with_exit(self, what="the program to end after Exit", within=15):
+        """Clicks Exit once and waits for the program to end by itself, with status 0; fails naming
+        `what` when it has not ended `within` seconds after the click. A click that went astray is
+        never made good by a second one: the test fails instead.
+
+        During a run the program jumps the pointer itself, and a jump between xdotool's move and
+        its press would take the click elsewhere. So the pointer first comes to rest on the button,
+        as a person's hand would: with "Pause while I use the computer" on, the program's default
+        kept in every scenario here, that input holds the run's cursor moves for the next 3 s.
+        Gives the moment of the click."""
+        xdo("windowraise", self.window)
+        x, y = WINDOW_AT[0] + AT["cmdExit"][0], WINDOW_AT[1] + AT["cmdExit"][1]
+        # Beside the centre, so that the click's own move with --sync has somewhere to go.
+        xdo("mousemove", x - 4, y)
+        time.sleep(0.5)
+        clicked = time.monotonic()
+        self.click_at(x, y)
+        self.wait_for_end(what, within)
+        return clicked
+
     def type_into(self, control, text):
         self.click(control)
         xdo("key", "ctrl+a")
@@ -378,12 +398,8 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
 
         time.sleep(1.5)
         browser = descendants(program.process.pid)
-        exit_at = time.monotonic()
-        program.click("cmdExit")
-        if not wait_for_quietly(program.ended, 15) and not program.ended():
-            program.click("cmdExit")  # a cursor move got in the way of the click
         # The browser is quit as the program unwinds, which a busy machine can make slow.
-        program.wait_for_end("the program to end after Exit", 15)
+        exit_at = program.end_with_exit()
         print(f"ended {time.monotonic() - exit_at:.2f} s after Exit")
         wait_for("the browser to end", lambda: not any(alive(p) for p in browser), 5)
     finally:
@@ -546,8 +562,7 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         program.click("cmdStart")
         first = wait_for("a page of the second run", lambda: recorder.pages(restart), 10)[0][0]
         print(f"after Stop during the browser's start, the next run's first page came {first - restart:.2f} s after Start")
-        program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
     finally:
         program.kill()
 
@@ -557,9 +572,7 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         program.click("cmdStart")
         wait_for("the browser to start", lambda: browser_started(program), 10)
         processes = descendants(program.process.pid)
-        exit_at = time.monotonic()
-        program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        exit_at = program.end_with_exit()
         print(f"Exit during the browser's start: ended {time.monotonic() - exit_at:.2f} s after the click")
         check_nothing_left(processes, tmp, "after Exit during the browser's start")
     finally:
@@ -615,8 +628,7 @@ def scenario_first_events_and_a_modal_dialog(program_path, artifacts, folder):
         came = first_pointer_move(closed, held_at, 5) - closed
         print(f"the cursor move held by the dialog came {came:.2f} s after it closed")
         check(came <= 1.0, f"the held cursor move came {came:.2f} s after the dialog closed")
-        program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 15)
+        program.end_with_exit()
     finally:
         program.kill()
         server.shutdown()
@@ -689,8 +701,7 @@ def scenario_screenshots(program_path, artifacts, folder):
             time.sleep(0.3)
             program.screenshot(window, shot)
         program.screenshot(program.window, "main-window-advanced.png")
-        program.click("cmdExit")
-        program.wait_for_end("the program to end after Exit", 5)
+        program.end_with_exit(within=5)
     finally:
         program.kill()
 

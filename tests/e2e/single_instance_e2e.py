@@ -78,14 +78,6 @@ class XClient:
         self.x11.XCloseDisplay(self.display)
 
 
-def exit_program(program, what):
-    # From elsewhere: xdotool's --sync would wait for a move to where the pointer already is, as
-    # after the click on another program's Exit at the same place.
-    e2e.xdo("mousemove", 0, 0)
-    program.click("cmdExit")
-    program.wait_for_end(what, 15)
-
-
 def start_again(program_path, env=None):
     """A second start; it must end by itself."""
     return subprocess.run([program_path], capture_output=True, text=True, timeout=30,
@@ -121,10 +113,10 @@ def scenario_same_display(program_path, artifacts, folder):
         finally:
             tray.close()
 
-        exit_program(first, "the program to end after Exit")
+        first.end_with_exit()
         # Its claim ended with it: the next start is the one that runs.
         after = e2e.Program(program_path, artifacts)
-        exit_program(after, "the later program to end after Exit")
+        after.end_with_exit("the later program to end after Exit")
     finally:
         first.kill()
         x.close()
@@ -149,7 +141,7 @@ def scenario_two_displays(program_path, artifacts, folder):
         check_refused(start_again(program_path, {"DISPLAY": other}), other)
         e2e.check(not first.ended() and second.poll() is None, "a running program ended")
 
-        exit_program(first, "the program to end after Exit")
+        first.end_with_exit()
     finally:
         first.kill()
         if second.poll() is None:

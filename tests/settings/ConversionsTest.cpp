@@ -1,4 +1,5 @@
 #include "platform/Failure.h"
+#include "settings/Catalogue.h"
 #include "settings/Conversions.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ TEST_P(WholeNumberConversion, RoundsHalvesToEvenAndFailsOutsideItsRange)
 {
     const auto& c = GetParam();
     if (c.asLong)
-        EXPECT_EQ(TextToLong(c.text, "txtTimeIntervalWeb"), *c.asLong);
+        EXPECT_EQ(TextToLong(c.text), *c.asLong);
     else
-        EXPECT_THROW(TextToLong(c.text, "txtTimeIntervalWeb"), Failure);
+        EXPECT_THROW(TextToLong(c.text), Failure);
     if (c.asInteger)
-        EXPECT_EQ(TextToInteger(c.text, "txtTimeIntervalWeb"), *c.asInteger);
+        EXPECT_EQ(TextToInteger(c.text), *c.asInteger);
     else
-        EXPECT_THROW(TextToInteger(c.text, "txtTimeIntervalWeb"), Failure);
+        EXPECT_THROW(TextToInteger(c.text), Failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeNumberConversion,
@@ -59,17 +60,25 @@ INSTANTIATE_TEST_SUITE_P(Table, WholeNumberConversion,
                                            WholeCase{"0x10", std::nullopt, std::nullopt},
                                            WholeCase{"--1", std::nullopt, std::nullopt}));
 
+// The conversion says why; the catalogue's reader names the box in the same words.
 TEST(Conversion, FailureNamesTheBoxAndTheText)
 {
     try {
-        TextToLong("1e12", "txtBrowsingHours");
+        TextToLong("1e12");
+        FAIL() << "no failure";
+    } catch (const UnusableNumber& failure) {
+        EXPECT_EQ(failure.why(), "is too large");
+        EXPECT_EQ(failure.control(), "");
+    }
+    try {
+        ReadBrowsingSeconds(SettingOf(Box::BrowsingHours), "1e12");
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Hours: \"1e12\" is too large");
         EXPECT_EQ(failure.control(), "txtBrowsingHours");
     }
     try {
-        TextToInteger("abc", "txtWebTime3");
+        ReadInterval(SettingOf(Box::WebTime3), "abc", true);
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Time Interval between Website Change 3: \"abc\" is not a number");

@@ -1,5 +1,5 @@
-#include "settings/CursorArea.h"
 #include "platform/Failure.h"
+#include "settings/Catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -169,8 +169,15 @@ TEST_F(TrayFixture, MenuStartStopAndExitAreTheWindowsButtons)
     const auto choose = [&](const char* text) {
         QAction* a = action(text);
         const QRect place = m_tray->menu().actionGeometry(a);
+        const bool enabled = a->isEnabled();
+        const auto asked = [&] { return started.count() + stopped.count() + exited.count(); };
+        const auto before = asked();
         QTest::mouseClick(&m_tray->menu(), Qt::LeftButton, {}, place.center());
-        QTest::qWait(50);
+        // An entry clicks its button from the event loop; a disabled one asks nothing, and a stray
+        // click of it would arrive while the next entry's is awaited.
+        if (enabled) {
+            EXPECT_TRUE(WaitUntil([&] { return asked() > before; })) << text << " asked nothing of the window";
+        }
     };
     EXPECT_TRUE(action("Start")->isEnabled());
     EXPECT_FALSE(action("Stop")->isEnabled());

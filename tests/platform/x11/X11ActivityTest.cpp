@@ -50,6 +50,8 @@ protected:
         XTestFakeKeyEvent(m_person.get(), shift, False, CurrentTime);
         XSync(m_person.get(), False);
     }
+    // Our inputs well apart in the server's time: the later ones lie beyond the slack around the
+    // restart and around the input before, so only knowing our own input keeps them from counting.
     void ourJumpsAndClick()
     {
         for (const ScreenPoint p : {ScreenPoint{100, 100}, ScreenPoint{700, 500}, ScreenPoint{5000, 5000}}) {
@@ -81,7 +83,7 @@ TEST_F(X11ActivityTest, InputBeforeTheRestartDoesNotCountAndInputAfterItDoes)
 {
     personMoves(300, 300); // the click that starts a run
     activity.restart();
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms); // well past the restart
     EXPECT_EQ(activity.sinceUserInput(), std::nullopt);
 
     personMoves(320, 310);
