@@ -70,6 +70,16 @@ std::vector<std::pair<std::string, std::string>> BrowserEnvironment(const std::f
     return environment;
 }
 
+// Nobody is at the keyboard: a dialog is answered at once, and "leave this page?" lets the next
+// site change go ahead.
+void AnswerDialogs(DevToolsSession& page, const std::string& method, const json& params)
+{
+    if (method != "Page.javascriptDialogOpening")
+        return;
+    const bool leave = params.value("type", std::string()) == "beforeunload";
+    page.post("Page.handleJavaScriptDialog", {{"accept", leave}});
+}
+
 } // namespace
 
 DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless)
@@ -77,56 +87,27 @@ DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headles
 {
 }
 
+DevToolsBrowser::DevToolsBrowser(std::string name, Fd toBrowser, Fd fromBrowser)
+    : m_givenPipe(PipeEnds{std::move(toBrowser), std::move(fromBrowser)})
+{
+    m_choice.name = std::move(name);
+}
+
 DevToolsBrowser::~DevToolsBrowser() { terminate(); }
 
 void DevToolsBrowser::create()
 {
-    if (m_pipe)
+    if (m_connection)
         return;
     try {
-        m_folder = std::make_unique<TemporaryFolder>();
-        Pipe commands = MakePipe();
-        Pipe messages = MakePipe();
-        ProcessGroup::Options options;
-        options.argv = {m_choice.browserPath, "--remote-debugging-pipe",
-                        "--user-data-dir=" + (m_folder->path() / "profile").string(),
-                        // It runs on when its last window closes, so that a page that closes its
-                        // own window does not end the run: the next change opens a new one.
-                        "--keep-alive-for-test"};
-        for (auto& flag : ChromiumFlags(m_asRoot))
-            options.argv.push_back(std::move(flag));
-        if (m_headless)
-            options.argv.push_back("--headless=new");
-        if (m_asRoot)
-            std::cerr << "Kestrova runs as root, so " << m_choice.name
-                      << " runs without its sandbox; run Kestrova as yourself to keep it.\n";
-        options.argv.push_back("about:blank");
-        options.environment = BrowserEnvironment(m_folder->path());
-        options.logPath = (m_folder->path() / "browser.log").string();
-        options.leftovers = m_folder->path().string();
-        options.descriptors = {{commands.read.get(), 3}, {messages.write.get(), 4}};
-        options.niceness = 10;
-        m_process = std::make_unique<ProcessGroup>(options);
-        m_group = m_process->group();
-        commands.read.reset();
-        messages.write.reset();
-        m_pipe = std::make_unique<DevToolsPipe>(commands.write.release(), messages.read.release(),
-                                                [this](DevToolsPipe& pipe, const std::string& method, const json& params,
-                                                       const std::string& session) { onEvent(pipe, method, params, session); });
-        // Every page is attached as it opens, so that its dialogs are answered as they open.
-        m_pipe->call("Target.setDiscoverTargets", {{"discover", true}}, {}, kStartLimit);
-        m_pipe->call("Browser.setDownloadBehavior", {{"behavior", "deny"}});
-        std::unique_lock lock(m_mutex);
-        if (!m_attached.wait_for(lock, kWindowLimit, [this] {
-                for (const auto& [target, session] : m_pages)
-                    if (!session.empty())
-                        return true;
-                return false;
-            }))
-            throw Failure(m_choice.name + " opened no window.");
-        for (const auto& [target, session] : m_pages)
-            if (!session.empty())
-                m_pageTarget = target;
+        PipeEnds ends = m_givenPipe ? std::move(*m_givenPipe) : launch();
+        m_givenPipe.reset();
+        m_connection = std::make_unique<DevToolsConnection>(
+            ends.toBrowser.release(), ends.fromBrowser.release(),
+            [this](DevToolsConnection& connection, const std::string& method, const json& params, const std::string&) {
+                onEvent(connection, method, params);
+            });
+        attachPages();
     } catch (const Failure& failure) {
         terminate();
         throw BrowserGone(m_choice.name + " could not be started: " + failure.what());
@@ -136,30 +117,69 @@ void DevToolsBrowser::create()
     }
 }
 
-void DevToolsBrowser::onEvent(DevToolsPipe& pipe, const std::string& method, const json& params,
-                              const std::string& session)
+DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
 {
-    if (method == "Page.javascriptDialogOpening") {
-        // Nobody is at the keyboard: a dialog is answered at once, and "leave this page?" lets
-        // the next site change go ahead.
-        const bool leave = params.value("type", std::string()) == "beforeunload";
-        pipe.post("Page.handleJavaScriptDialog", {{"accept", leave}}, session);
-        return;
-    }
+    m_folder = std::make_unique<TemporaryFolder>();
+    Pipe commands = MakePipe();
+    Pipe messages = MakePipe();
+    ProcessGroup::Options options;
+    options.argv = {m_choice.browserPath, "--remote-debugging-pipe",
+                    "--user-data-dir=" + (m_folder->path() / "profile").string(),
+                    // It runs on when its last window closes, so that a page that closes its own
+                    // window does not end the run: the next change opens a new one.
+                    "--keep-alive-for-test"};
+    for (auto& flag : ChromiumFlags(m_asRoot))
+        options.argv.push_back(std::move(flag));
+    if (m_headless)
+        options.argv.push_back("--headless=new");
+    if (m_asRoot)
+        std::cerr << "Kestrova runs as root, so " << m_choice.name
+                  << " runs without its sandbox; run Kestrova as yourself to keep it.\n";
+    options.argv.push_back("about:blank");
+    options.environment = BrowserEnvironment(m_folder->path());
+    options.logPath = (m_folder->path() / "browser.log").string();
+    options.leftovers = m_folder->path().string();
+    options.descriptors = {{commands.read.get(), 3}, {messages.write.get(), 4}};
+    options.niceness = 10;
+    m_process = std::make_unique<ProcessGroup>(options);
+    m_group = m_process->group();
+    return {std::move(commands.write), std::move(messages.read)};
+}
+
+void DevToolsBrowser::attachPages()
+{
+    // Every page is attached as it opens, so that its dialogs are answered as they open.
+    m_connection->call("Target.setDiscoverTargets", {{"discover", true}}, {}, kStartLimit);
+    m_connection->call("Browser.setDownloadBehavior", {{"behavior", "deny"}});
+    std::unique_lock lock(m_mutex);
+    if (!m_attached.wait_for(lock, kWindowLimit, [this] {
+            for (const auto& [target, session] : m_pages)
+                if (session)
+                    return true;
+            return false;
+        }))
+        throw Failure(m_choice.name + " opened no window.");
+    for (const auto& [target, session] : m_pages)
+        if (session)
+            m_pageTarget = target;
+}
+
+void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string& method, const json& params)
+{
     const auto info = params.value("targetInfo", json::object());
     const auto target = info.value("targetId", params.value("targetId", std::string()));
     if (method == "Target.targetCreated" && info.value("type", std::string()) == "page") {
         {
             std::lock_guard lock(m_mutex);
-            m_pages.emplace(target, std::string());
+            m_pages.emplace(target, nullptr);
         }
-        pipe.post("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
+        connection.post("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
     } else if (method == "Target.attachedToTarget" && info.value("type", std::string()) == "page") {
-        const auto attached = params.value("sessionId", std::string());
-        pipe.post("Page.enable", json::object(), attached);
+        auto page = connection.attach(params.value("sessionId", std::string()), AnswerDialogs);
+        page->post("Page.enable");
         {
             std::lock_guard lock(m_mutex);
-            m_pages[target] = attached;
+            m_pages[target] = std::move(page);
         }
         m_attached.notify_all();
     } else if (method == "Target.targetDestroyed") {
@@ -177,24 +197,24 @@ std::size_t DevToolsBrowser::pageCount() const
     return m_pages.size();
 }
 
-std::string DevToolsBrowser::awaitSession(const std::string& targetId)
+std::shared_ptr<DevToolsSession> DevToolsBrowser::awaitSession(const std::string& targetId)
 {
     std::unique_lock lock(m_mutex);
-    std::string session;
+    std::shared_ptr<DevToolsSession> session;
     m_attached.wait_for(lock, kWindowLimit, [&] {
         const auto page = m_pages.find(targetId);
         if (page != m_pages.end())
             session = page->second;
-        return !session.empty() || (m_pipe && m_pipe->closed());
+        return session || (m_connection && m_connection->closed());
     });
-    if (session.empty())
+    if (!session)
         rethrow(Failure("The window of " + m_choice.name + " could not be reached."));
     return session;
 }
 
-std::optional<std::string> DevToolsBrowser::runPage()
+std::shared_ptr<DevToolsSession> DevToolsBrowser::runPage()
 {
-    if (!m_pipe)
+    if (!m_connection)
         throw Failure("The browser has not been started.");
     std::vector<std::string> others;
     bool open = false;
@@ -210,16 +230,16 @@ std::optional<std::string> DevToolsBrowser::runPage()
     // Windows and tabs that pages opened go at each change: the run keeps one window.
     try {
         for (const auto& target : others)
-            m_pipe->post("Target.closeTarget", {{"targetId", target}}); // one that closed meanwhile is no matter
+            m_connection->post("Target.closeTarget", {{"targetId", target}}); // one that closed meanwhile is no matter
     } catch (const Failure& failure) {
         rethrow(failure);
     }
     if (!open)
-        return std::nullopt;
+        return nullptr;
     return awaitSession(m_pageTarget);
 }
 
-std::string DevToolsBrowser::openWindow(const std::string& url)
+std::shared_ptr<DevToolsSession> DevToolsBrowser::openWindow(const std::string& url)
 {
     // The page closed its own window (or the person closed it) while the browser runs on.
     const auto created = call("Target.createTarget", {{"url", url}, {"newWindow", true}});
@@ -227,33 +247,44 @@ std::string DevToolsBrowser::openWindow(const std::string& url)
     return awaitSession(m_pageTarget);
 }
 
-std::string DevToolsBrowser::page()
+std::shared_ptr<DevToolsSession> DevToolsBrowser::page()
 {
     if (auto session = runPage())
-        return *session;
+        return session;
     return openWindow("about:blank");
 }
 
-json DevToolsBrowser::call(const std::string& method, const json& params, const std::string& session,
-                           std::chrono::milliseconds limit)
+json DevToolsBrowser::call(const std::string& method, const json& params)
 {
     try {
-        return m_pipe->call(method, params, session, limit);
+        return m_connection->call(method, params);
     } catch (const Failure& failure) {
         rethrow(failure);
     }
 }
 
+json DevToolsBrowser::call(DevToolsSession& page, const std::string& method, const json& params,
+                           std::chrono::milliseconds limit)
+{
+    try {
+        return page.call(method, params, limit);
+    } catch (const Failure& failure) {
+        rethrow(failure);
+    }
+}
+
+bool DevToolsBrowser::processEnded() { return m_process && !m_process->running(); }
+
 void DevToolsBrowser::rethrow(const Failure& failure)
 {
-    if (dynamic_cast<const PipeClosed*>(&failure) || !m_process || !m_process->running())
+    if (dynamic_cast<const PipeClosed*>(&failure) || processEnded())
         throw BrowserGone(failure.what() + std::string(" (") + m_choice.name + " has ended)");
     throw failure;
 }
 
 void DevToolsBrowser::requireBars(bool shown, const char* bar)
 {
-    if (!m_pipe)
+    if (!m_connection)
         throw Failure("The browser has not been started.");
     // Every window of the browser is a normal one with all its bars; none can be hidden here.
     if (!shown)
@@ -290,25 +321,26 @@ void DevToolsBrowser::navigate(const std::string& address)
         return;
     }
     try {
-        m_pipe->call("Page.navigate", {{"url", BrowserAddress(address)}}, *session, kNavigateLimit);
+        session->call("Page.navigate", {{"url", BrowserAddress(address)}}, kNavigateLimit);
     } catch (const DevToolsError& failure) {
         rethrow(failure);
     } catch (const PipeClosed& failure) {
         rethrow(failure);
     } catch (const Failure&) {
-        // No answer yet: the page is slow to answer, and goes on loading in the window.
-        if (!m_process || !m_process->running())
+        // No answer yet: the page is slow to answer, and goes on loading in the window; or the
+        // window closed meanwhile, and the next change opens a new one.
+        if (processEnded())
             throw BrowserGone(m_choice.name + " has ended.");
     }
 }
 
-std::string DevToolsBrowser::currentSession()
+std::shared_ptr<DevToolsSession> DevToolsBrowser::currentSession()
 {
-    if (!m_pipe)
+    if (!m_connection)
         throw Failure("The browser has not been started.");
     std::lock_guard lock(m_mutex);
     const auto page = m_pages.find(m_pageTarget);
-    if (page == m_pages.end() || page->second.empty())
+    if (page == m_pages.end() || !page->second)
         throw Failure("The page of " + m_choice.name + " is not open.");
     return page->second;
 }
@@ -316,7 +348,7 @@ std::string DevToolsBrowser::currentSession()
 PageSize DevToolsBrowser::viewportSize()
 {
     // Asked again at the next move when a busy page keeps it waiting.
-    const auto metrics = call("Page.getLayoutMetrics", json::object(), page(), kNavigateLimit);
+    const auto metrics = call(*page(), "Page.getLayoutMetrics", json::object(), kNavigateLimit);
     const auto viewport = metrics.value("cssVisualViewport", json::object());
     const PageSize size{static_cast<std::int32_t>(viewport.value("clientWidth", 0.0)),
                         static_cast<std::int32_t>(viewport.value("clientHeight", 0.0))};
@@ -327,7 +359,7 @@ PageSize DevToolsBrowser::viewportSize()
 
 void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t y)
 {
-    const std::string session = currentSession();
+    const auto session = currentSession();
     json event{{"x", x}, {"y", y}};
     switch (input) {
     case PageInput::Move:
@@ -346,14 +378,14 @@ void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t 
     }
     // Waited for until the page has taken it, so that a site change right after it cannot come
     // first; but only briefly, so that a page busy with its own scripts holds up no site change.
-    call("Input.dispatchMouseEvent", event, session, kInputLimit);
+    call(*session, "Input.dispatchMouseEvent", event, kInputLimit);
 }
 
 void DevToolsBrowser::quit()
 {
-    if (m_pipe) {
+    if (m_connection) {
         try {
-            m_pipe->call("Browser.close", json::object(), {}, kQuitLimit);
+            m_connection->call("Browser.close", json::object(), {}, kQuitLimit);
         } catch (const Failure&) {
             // Closing or gone already: what is left of it is ended below all the same.
         }
@@ -370,7 +402,7 @@ void DevToolsBrowser::kill() noexcept
 void DevToolsBrowser::terminate() noexcept
 {
     m_group = -1;
-    m_pipe.reset();
+    m_connection.reset();
     if (m_process)
         m_process->terminate();
     m_process.reset();

@@ -2,9 +2,11 @@
 // A Chromium (Chromium or Google Chrome) that the program starts itself and drives in the Chrome
 // DevTools Protocol over the browser's own pipe (--remote-debugging-pipe): no port is opened and
 // no driver runs, so no other account on the machine can reach the browser.
-#include "DevToolsPipe.h"
+#include "DevToolsConnection.h"
+#include "DevToolsSession.h"
 #include "platform/OwnedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/TemporaryFolder.h"
 
@@ -29,13 +31,16 @@ public:
 
     // A headless browser opens no window on the display: its pages are drawn off screen.
     explicit DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless = false);
+    // For the tests: a browser already running at the far end of `toBrowser` and `fromBrowser` (a
+    // test's scripted one), with no process or folder of this program's; create() speaks over them.
+    DevToolsBrowser(std::string name, Fd toBrowser, Fd fromBrowser);
     ~DevToolsBrowser() override;
     DevToolsBrowser(const DevToolsBrowser&) = delete;
     DevToolsBrowser& operator=(const DevToolsBrowser&) = delete;
 
     std::string name() const override { return m_choice.name; }
     void ensureAvailable() override {}
-    bool created() const override { return m_pipe != nullptr; }
+    bool created() const override { return m_connection != nullptr; }
     void create() override;
     void setAddressBar(bool shown) override;
     void setToolBar(bool shown) override;
@@ -54,35 +59,48 @@ public:
     std::size_t pageCount() const;
 
 private:
-    void onEvent(DevToolsPipe& pipe, const std::string& method, const nlohmann::json& params,
-                 const std::string& session);
-    // The session of the run's page; a new blank window when its window has closed.
-    std::string page();
-    // The session of the run's page, or nothing when its window has closed. Either way, closes
-    // the windows and tabs that pages opened.
-    std::optional<std::string> runPage();
+    struct PipeEnds {
+        Fd toBrowser;
+        Fd fromBrowser;
+    };
+
+    // Starts the browser's process in a folder of its own, and returns the pipe it speaks over.
+    PipeEnds launch();
+    // Attaches every page as it opens and waits for the first window.
+    void attachPages();
+    void onEvent(DevToolsConnection& connection, const std::string& method, const nlohmann::json& params);
+    // The run's page; a new blank window when its window has closed.
+    std::shared_ptr<DevToolsSession> page();
+    // The run's page, or nothing when its window has closed. Either way, closes the windows and
+    // tabs that pages opened.
+    std::shared_ptr<DevToolsSession> runPage();
     // A new window showing `url`, which becomes the run's page.
-    std::string openWindow(const std::string& url);
-    std::string awaitSession(const std::string& targetId);
-    // The session of the run's page as it stands, without waiting and without closing others.
-    std::string currentSession();
-    nlohmann::json call(const std::string& method, const nlohmann::json& params, const std::string& session = {},
-                        std::chrono::milliseconds limit = DevToolsPipe::kCallLimit);
+    std::shared_ptr<DevToolsSession> openWindow(const std::string& url);
+    std::shared_ptr<DevToolsSession> awaitSession(const std::string& targetId);
+    // The run's page as it stands, without waiting and without closing others.
+    std::shared_ptr<DevToolsSession> currentSession();
+    nlohmann::json call(const std::string& method, const nlohmann::json& params);
+    nlohmann::json call(DevToolsSession& page, const std::string& method, const nlohmann::json& params,
+                        std::chrono::milliseconds limit);
+    // Whether the browser's process has ended; a browser given as a pipe has none to end.
+    bool processEnded();
     [[noreturn]] void rethrow(const Failure& failure);
     void requireBars(bool shown, const char* bar);
 
     BrowserChoice m_choice;
-    bool m_asRoot;
-    bool m_headless;
+    bool m_asRoot = false;
+    bool m_headless = false;
+    std::optional<PipeEnds> m_givenPipe;
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<ProcessGroup> m_process;
     std::atomic<pid_t> m_group{-1};
-    std::unique_ptr<DevToolsPipe> m_pipe;
+    std::unique_ptr<DevToolsConnection> m_connection;
     std::string m_pageTarget; // the window the run shows its pages in
 
     mutable std::mutex m_mutex;
     std::condition_variable m_attached;
-    std::map<std::string, std::string> m_pages; // every open page: target id to its session, once attached
+    // Every open page: its target id, and its session once attached.
+    std::map<std::string, std::shared_ptr<DevToolsSession>> m_pages;
 };
 
 } // namespace kestrova

@@ -1,80 +1,59 @@
-#include "platform/devtools/DevToolsPipe.h"
+#include "platform/devtools/DevToolsConnection.h"
+
+#include "ScriptedPipe.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace kestrova;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
+using test::Message;
 
 namespace {
 
-// The browser's side of the two pipes, written and read by the test itself.
+// The browser's side of the two pipes, written and read by the test itself, and the connection
+// on the program's side, which notes every event it hands on.
 class ScriptedBrowser {
 public:
     ScriptedBrowser()
     {
-        int commands[2];
-        int messages[2];
-        EXPECT_EQ(::pipe2(commands, O_CLOEXEC), 0);
-        EXPECT_EQ(::pipe2(messages, O_CLOEXEC), 0);
-        m_commands = commands[0];
-        m_messages = messages[1];
-        pipe = std::make_unique<DevToolsPipe>(commands[1], messages[0],
-                                              [this](DevToolsPipe&, const std::string& method, const json& params, const std::string& session) {
-                                                  std::lock_guard lock(m_mutex);
-                                                  events.push_back(method + " " + params.dump() + " " + session);
-                                              });
+        auto [toBrowser, fromBrowser] = m_pipe.programEnds();
+        pipe = std::make_unique<DevToolsConnection>(toBrowser.release(), fromBrowser.release(),
+                                                    [this](DevToolsConnection&, const std::string& method, const json& params,
+                                                           const std::string& session) {
+                                                        std::lock_guard lock(m_mutex);
+                                                        events.push_back(method + " " + params.dump() + " " + session);
+                                                    });
     }
-    ~ScriptedBrowser()
-    {
-        pipe.reset();
-        ::close(m_commands);
-        closeEnd();
-    }
+    ~ScriptedBrowser() { pipe.reset(); }
 
     // The next command the program sent.
-    json command()
-    {
-        std::string text;
-        char c = 0;
-        while (::read(m_commands, &c, 1) == 1 && c != '\0')
-            text.push_back(c);
-        return json::parse(text);
-    }
-    void write(const std::string& bytes) { EXPECT_EQ(::write(m_messages, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    void closeEnd()
-    {
-        if (m_messages >= 0)
-            ::close(m_messages);
-        m_messages = -1;
-    }
+    json command() { return m_pipe.command(10s).value_or(json()); }
+    void write(const std::string& bytes) { m_pipe.write(bytes); }
+    void closeEnd() { m_pipe.closeEnd(); }
     std::vector<std::string> seenEvents()
     {
         std::lock_guard lock(m_mutex);
         return events;
     }
 
-    std::unique_ptr<DevToolsPipe> pipe;
+    std::unique_ptr<DevToolsConnection> pipe;
 
 private:
-    int m_commands = -1;
-    int m_messages = -1;
+    test::ScriptedPipe m_pipe;
     std::mutex m_mutex;
     std::vector<std::string> events;
 };
 
-std::string Message(const json& message) { return message.dump() + std::string(1, '\0'); }
-
 } // namespace
 
-TEST(DevToolsPipe, MatchesAnswersToCallsHoweverTheBytesArriveAndPassesEventsOn)
+TEST(DevToolsConnection, MatchesAnswersToCallsHoweverTheBytesArriveAndPassesEventsOn)
 {
     ScriptedBrowser browser;
     std::thread answerer([&] {
@@ -101,7 +80,7 @@ TEST(DevToolsPipe, MatchesAnswersToCallsHoweverTheBytesArriveAndPassesEventsOn)
     EXPECT_EQ(browser.seenEvents(), std::vector<std::string>{R"(Page.javascriptDialogOpening {"type":"alert"} S1)"});
 }
 
-TEST(DevToolsPipe, AnErrorAnswerASilentBrowserAndAnEndedOneEachFailTheirWay)
+TEST(DevToolsConnection, AnErrorAnswerASilentBrowserAndAnEndedOneEachFailTheirWay)
 {
     ScriptedBrowser browser;
     std::thread answerer([&] {
@@ -122,4 +101,18 @@ TEST(DevToolsPipe, AnErrorAnswerASilentBrowserAndAnEndedOneEachFailTheirWay)
     answerer.join();
     EXPECT_TRUE(browser.pipe->closed());
     EXPECT_THROW(browser.pipe->call("Browser.getVersion"), PipeClosed);
+}
+
+TEST(DevToolsConnection, AnswersThatComeInAnotherOrderStillFindTheirOwnCalls)
+{
+    ScriptedBrowser browser;
+    // Each caller waits on its own thread; the browser answers the later command first.
+    auto slow = std::async(std::launch::async, [&] { return browser.pipe->call("Page.getLayoutMetrics", json::object(), "S1"); });
+    const json earlier = browser.command();
+    auto fast = std::async(std::launch::async, [&] { return browser.pipe->call("Browser.getVersion"); });
+    const json later = browser.command();
+    browser.write(Message({{"id", later["id"]}, {"result", {{"product", "Chrome"}}}}));
+    EXPECT_EQ(fast.get(), json({{"product", "Chrome"}}));
+    browser.write(Message({{"id", earlier["id"]}, {"result", {{"cssVisualViewport", json::object()}}}}));
+    EXPECT_EQ(slow.get(), json({{"cssVisualViewport", json::object()}}));
 }

@@ -1,4 +1,6 @@
-#include "DevToolsPipe.h"
+#include "DevToolsConnection.h"
+
+#include "DevToolsSession.h"
 
 #include <array>
 #include <cerrno>
@@ -29,7 +31,7 @@ void IgnoreBrokenPipes()
 
 } // namespace
 
-DevToolsPipe::DevToolsPipe(int toBrowser, int fromBrowser, EventHandler onEvent)
+DevToolsConnection::DevToolsConnection(int toBrowser, int fromBrowser, EventHandler onEvent)
     : m_toBrowser(toBrowser),
       m_fromBrowser(fromBrowser),
       m_stop(::eventfd(0, EFD_CLOEXEC)),
@@ -44,7 +46,7 @@ DevToolsPipe::DevToolsPipe(int toBrowser, int fromBrowser, EventHandler onEvent)
     m_reader = std::thread([this] { read(); });
 }
 
-DevToolsPipe::~DevToolsPipe()
+DevToolsConnection::~DevToolsConnection()
 {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(m_stop, &one, sizeof one);
@@ -58,7 +60,7 @@ DevToolsPipe::~DevToolsPipe()
     ::close(m_stop);
 }
 
-void DevToolsPipe::send(int id, const std::string& method, const nlohmann::json& params, const std::string& session)
+void DevToolsConnection::send(int id, const std::string& method, const nlohmann::json& params, const std::string& session)
 {
     nlohmann::json message = {{"id", id}, {"method", method}, {"params", params}};
     if (!session.empty())
@@ -79,17 +81,29 @@ void DevToolsPipe::send(int id, const std::string& method, const nlohmann::json&
     }
 }
 
-nlohmann::json DevToolsPipe::call(const std::string& method, const nlohmann::json& params, const std::string& session,
-                                  std::chrono::milliseconds limit)
+nlohmann::json DevToolsConnection::call(const std::string& method, const nlohmann::json& params,
+                                        const std::string& session, std::chrono::milliseconds limit)
+{
+    return exchange(method, params, session, limit, nullptr);
+}
+
+nlohmann::json DevToolsConnection::exchange(const std::string& method, const nlohmann::json& params,
+                                            const std::string& session, std::chrono::milliseconds limit,
+                                            const DevToolsSession* caller)
 {
     const int id = m_nextId++;
     std::future<nlohmann::json> answer;
     {
-        // Waited for before it is sent, so that an answer that comes at once finds its waiter.
+        // Waited for before it is sent, so that an answer that comes at once finds its waiter, and
+        // under the lock that detaches sessions, so that no waiter is left behind by a detachment.
         std::lock_guard lock(m_mutex);
         if (m_closed)
             throw PipeClosed("The browser has ended.");
-        answer = m_waiting[id].get_future();
+        if (caller && caller->m_detached)
+            throw SessionDetached(method + ": the page it was sent to has gone.");
+        auto& waiter = m_waiting[id];
+        waiter.session = session;
+        answer = waiter.answer.get_future();
     }
     const auto forget = [this, id] {
         std::lock_guard lock(m_mutex);
@@ -105,7 +119,8 @@ nlohmann::json DevToolsPipe::call(const std::string& method, const nlohmann::jso
         forget();
         throw Failure("The browser did not answer " + method + " within " + std::to_string(limit.count()) + " ms.");
     }
-    const nlohmann::json message = answer.get(); // throws PipeClosed when the browser ended first
+    // Throws PipeClosed when the browser ended first, SessionDetached when the page went first.
+    const nlohmann::json message = answer.get();
     if (message.contains("error")) {
         const auto& error = message["error"];
         throw DevToolsError(method + ": " + (error.is_object() ? error.value("message", error.dump()) : error.dump()));
@@ -113,12 +128,12 @@ nlohmann::json DevToolsPipe::call(const std::string& method, const nlohmann::jso
     return message.value("result", nlohmann::json::object());
 }
 
-void DevToolsPipe::post(const std::string& method, const nlohmann::json& params, const std::string& session)
+void DevToolsConnection::post(const std::string& method, const nlohmann::json& params, const std::string& session)
 {
     send(m_nextId++, method, params, session);
 }
 
-void DevToolsPipe::read()
+void DevToolsConnection::read()
 {
     std::string pending;
     std::array<char, 65536> chunk{};
@@ -145,7 +160,7 @@ void DevToolsPipe::read()
     closeDown();
 }
 
-void DevToolsPipe::deliver(const std::string& text)
+void DevToolsConnection::deliver(const std::string& text)
 {
     auto message = nlohmann::json::parse(text, nullptr, false);
     if (!message.is_object())
@@ -153,29 +168,78 @@ void DevToolsPipe::deliver(const std::string& text)
     if (const auto id = message.find("id"); id != message.end() && id->is_number_integer()) {
         std::lock_guard lock(m_mutex);
         if (const auto waiter = m_waiting.find(id->get<int>()); waiter != m_waiting.end()) {
-            waiter->second.set_value(std::move(message));
+            waiter->second.answer.set_value(std::move(message));
             m_waiting.erase(waiter);
         }
         return;
     }
     const auto method = message.find("method");
-    if (method == message.end() || !method->is_string() || !m_onEvent)
+    if (method == message.end() || !method->is_string())
         return;
     const auto params = message.value("params", nlohmann::json::object());
+    if (*method == "Target.detachedFromTarget")
+        detach(params.value("sessionId", std::string()));
     const auto session = message.value("sessionId", std::string());
     try {
-        m_onEvent(*this, method->get<std::string>(), params, session);
+        if (const auto attached = sessionOf(session); attached && attached->m_onEvent)
+            attached->m_onEvent(*attached, method->get<std::string>(), params);
+        else if (!attached && m_onEvent)
+            m_onEvent(*this, method->get<std::string>(), params, session);
     } catch (const std::exception&) {
         // An event that could not be acted on (the browser ended meanwhile) changes nothing here.
     }
 }
 
-void DevToolsPipe::closeDown()
+std::shared_ptr<DevToolsSession> DevToolsConnection::attach(const std::string& id, SessionEventHandler onEvent)
+{
+    auto session = std::make_shared<DevToolsSession>(DevToolsSession::Key(), *this, id, std::move(onEvent));
+    std::lock_guard lock(m_mutex);
+    m_sessions[id] = session;
+    return session;
+}
+
+std::shared_ptr<DevToolsSession> DevToolsConnection::sessionOf(const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_sessions.find(id);
+    if (found == m_sessions.end())
+        return nullptr;
+    auto session = found->second.lock();
+    if (!session)
+        m_sessions.erase(found);
+    return session;
+}
+
+void DevToolsConnection::detach(const std::string& id)
+{
+    if (id.empty())
+        return;
+    std::lock_guard lock(m_mutex);
+    if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
+        if (const auto session = found->second.lock())
+            session->m_detached = true;
+        m_sessions.erase(found);
+    }
+    // The browser answers nothing more that was sent to a target that has gone.
+    for (auto waiter = m_waiting.begin(); waiter != m_waiting.end();) {
+        if (waiter->second.session == id) {
+            waiter->second.answer.set_exception(
+                std::make_exception_ptr(SessionDetached("The page that a command was sent to has gone.")));
+            waiter = m_waiting.erase(waiter);
+        } else {
+            ++waiter;
+        }
+    }
+}
+
+void DevToolsConnection::closeDown()
 {
     std::lock_guard lock(m_mutex);
     m_closed = true;
     for (auto& [id, waiter] : m_waiting)
-        waiter.set_exception(std::make_exception_ptr(PipeClosed("The browser has ended.")));
+        waiter.answer.set_exception(std::make_exception_ptr(PipeClosed("The browser has ended.")));
     m_waiting.clear();
 }
 
