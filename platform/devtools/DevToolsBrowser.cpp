@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/ChromiumFlags.h"
+#include "platform/browser/PageSandbox.h"
 #include "platform/process/ChildProcess.h"
 
 #include <cerrno>
@@ -59,6 +60,10 @@ std::vector<std::pair<std::string, std::string>> BrowserEnvironment(const std::f
         std::filesystem::create_directories(path, ignored);
         return path.string();
     };
+    // A page's mailto: and other external links reach a stand-in that does nothing, never a
+    // program of the desktop.
+    const char* path = std::getenv("PATH");
+    environment.emplace_back("PATH", PathWithLauncherStandIns(folder, path ? path : "/usr/bin:/bin"));
     environment.emplace_back("HOME", inside("home"));
     environment.emplace_back("XDG_CONFIG_HOME", inside("home/.config"));
     environment.emplace_back("XDG_CACHE_HOME", inside("home/.cache"));
@@ -120,11 +125,13 @@ void DevToolsBrowser::create()
 DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
 {
     m_folder = std::make_unique<TemporaryFolder>();
+    const auto profile = m_folder->path() / "profile";
+    WriteChromiumPreferences(profile);
     Pipe commands = MakePipe();
     Pipe messages = MakePipe();
     ProcessGroup::Options options;
     options.argv = {m_choice.browserPath, "--remote-debugging-pipe",
-                    "--user-data-dir=" + (m_folder->path() / "profile").string(),
+                    "--user-data-dir=" + profile.string(),
                     // It runs on when its last window closes, so that a page that closes its own
                     // window does not end the run: the next change opens a new one.
                     "--keep-alive-for-test"};
@@ -177,6 +184,8 @@ void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string&
     } else if (method == "Target.attachedToTarget" && info.value("type", std::string()) == "page") {
         auto page = connection.attach(params.value("sessionId", std::string()), AnswerDialogs);
         page->post("Page.enable");
+        // A file input that a page clicks opens no chooser over the screen for blind clicks to land in.
+        page->post("Page.setInterceptFileChooserDialog", {{"enabled", true}});
         {
             std::lock_guard lock(m_mutex);
             m_pages[target] = std::move(page);

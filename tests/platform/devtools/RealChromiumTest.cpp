@@ -230,6 +230,81 @@ TEST_F(RealChromiumTest, DownloadsWriteNothingOutsideTheBrowsersFolder)
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// The desktop's launchers for the test's run: each records what it was given, so that a launch
+// that should never happen shows.
+class RecordingLaunchers {
+public:
+    RecordingLaunchers()
+        : m_folder(std::filesystem::temp_directory_path() / ("kestrova-launchers-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_folder);
+        for (const char* launcher : {"xdg-open", "xdg-email", "gio"}) {
+            std::ofstream(m_folder / launcher) << "#!/bin/sh\necho \"$0 $*\" >> '" << record().string() << "'\n";
+            std::filesystem::permissions(m_folder / launcher, std::filesystem::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        m_oldPath = path ? path : "";
+        ::setenv("PATH", (m_folder.string() + ":" + m_oldPath).c_str(), 1);
+    }
+    ~RecordingLaunchers()
+    {
+        ::setenv("PATH", m_oldPath.c_str(), 1);
+        std::filesystem::remove_all(m_folder);
+    }
+    std::filesystem::path record() const { return m_folder / "launched"; }
+    std::string launched() const
+    {
+        std::ifstream file(record());
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_oldPath;
+};
+
+TEST_F(RealChromiumTest, PagesHandNoAddressToAProgramOfTheDesktop)
+{
+    RecordingLaunchers launchers;
+    // A mail link clicked by the person's pointer, then the page sending itself to mail and to a
+    // scheme of some program's own.
+    server.setPage("/page1", "<!doctype html><title>mail</title><body style='margin:0'>"
+                             "<a href='mailto:clicked@example.com' style='display:block;height:100vh'>mail</a>"
+                             "<script>setTimeout(() => location.href = 'mailto:script@example.com', 1500);"
+                             "setTimeout(() => location.href = 'kestrova-test-scheme:open', 2000);"
+                             "setTimeout(() => fetch('/mail-done'), 3500)</script>");
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() >= 1; }));
+    std::this_thread::sleep_for(500ms);
+    test::ClickInside(test::TopLevelWindows("Chromium").front());
+    ASSERT_TRUE(server.waitFor("/mail-done", 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(launchers.launched(), "");
+}
+
+TEST_F(RealChromiumTest, PrintingAndFileInputsOpenNothingForBlindClicksToLandIn)
+{
+    // print() holds the page's script while a print preview is open.
+    server.setPage("/page1", "<!doctype html><title>print</title><script>window.print();"
+                             "fetch('/after-print')</script>");
+    show(1);
+    EXPECT_TRUE(server.waitFor("/after-print", 30s)) << "the page's print() opened a print preview";
+
+    // A click anywhere makes the page's script click its file input.
+    server.setPage("/page2", "<!doctype html><title>file</title><body style='margin:0;height:100vh'"
+                             " onclick=\"document.getElementById('f').click(); fetch('/file-clicked')\">"
+                             "<input type=file id=f>");
+    show(2);
+    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() == 1; }));
+    std::this_thread::sleep_for(500ms);
+    test::ClickInside(test::TopLevelWindows("Chromium").front());
+    ASSERT_TRUE(server.waitFor("/file-clicked", 30s));
+    // A file chooser would be a second window of the browser's.
+    EXPECT_FALSE(WaitUntil(3s, 100ms, [this] { return windowCount() > 1; })) << "a file chooser opened";
+}
+
 TEST_F(RealChromiumTest, AKilledBrowserIsGoneAndLeavesNothing)
 {
     show(1);
