@@ -4,8 +4,8 @@
 // the browser's worker is not held up by it.
 #include "fakes/FakeClock.h"
 #include "fakes/FakeScheduler.h"
+#include "platform/browser/BackgroundBrowser.h"
 #include "platform/process/Wait.h"
-#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 

@@ -6,11 +6,11 @@
 #include "RealBrowserSupport.h"
 
 #include "fakes/FakeScheduler.h"
+#include "platform/browser/BackgroundBrowser.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/ProcessTable.h"
 #include "platform/process/TemporaryFolder.h"
 #include "platform/process/Wait.h"
-#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "sites/BrowserDriver.h"

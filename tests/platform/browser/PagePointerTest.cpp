@@ -1,6 +1,6 @@
 // The pointer inside the page: the reference area scaled to the viewport, and its input carried to
 // the browser's worker without anyone waiting, gathered while a request is under way.
-#include "platform/devtools/PagePointer.h"
+#include "platform/browser/PagePointer.h"
 
 #include "fakes/FakeClock.h"
 #include "fakes/FakeScheduler.h"
