@@ -1,11 +1,10 @@
 #include "Backends.h"
 
-#include "ChosenBrowser.h"
-
 #include "platform/Failure.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/browser/BackgroundBrowser.h"
+#include "platform/browser/ChosenBrowser.h"
 #include "platform/browser/PagePointer.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"

@@ -1,6 +1,5 @@
 #include "NoWindow.h"
 
-#include "ChosenBrowser.h"
 #include "NoWindowParts.h"
 #include "SignalExit.h"
 #include "WebDriverSetting.h"
@@ -9,6 +8,7 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/browser/BackgroundBrowser.h"
+#include "platform/browser/ChosenBrowser.h"
 #include "platform/browser/PagePointer.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/webdriver/WebDriverBrowser.h"

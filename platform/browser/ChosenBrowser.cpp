@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace kestrova::app {
+namespace kestrova {
 
 ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless) : m_search(std::move(search)), m_headless(headless) {}
 
@@ -67,4 +67,4 @@ void ChosenBrowser::kill() noexcept
         killable->kill();
 }
 
-} // namespace kestrova::app
+} // namespace kestrova
