@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/devtools/DevToolsBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ void ChosenBrowser::ensureAvailable()
     if (choice.driverPath.empty())
         m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot, m_headless);
     else
-        m_backend = std::make_unique<WebDriverBrowser>(choice);
+        m_backend = std::make_unique<LocalWebDriverBrowser>(choice);
     m_killable = m_backend.get();
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/devtools/DevToolsBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(ChosenBrowserTest, AChromiumGoesOverItsPipeAndFirefoxThroughItsWebDriverSer
         EXPECT_EQ(browser.name(), c.name);
         const OwnedBrowser* backend = browser.chosenBackend();
         EXPECT_EQ(dynamic_cast<const DevToolsBrowser*>(backend) != nullptr, c.overThePipe) << c.name;
-        EXPECT_EQ(dynamic_cast<const WebDriverBrowser*>(backend) != nullptr, !c.overThePipe) << c.name;
+        EXPECT_EQ(dynamic_cast<const LocalWebDriverBrowser*>(backend) != nullptr, !c.overThePipe) << c.name;
         EXPECT_FALSE(browser.created());
 
         // Chosen once: a later use neither looks again nor makes another backend.

@@ -7,7 +7,7 @@
 #include "platform/browser/BackgroundBrowser.h"
 #include "platform/process/Wait.h"
 #include "platform/webdriver/CurlHttpClient.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +166,10 @@ TEST(CurlHttpClient, AServerThatNeverAnswersCostsTheLimitAndACancelEndsTheWaitAt
 TEST(CurlHttpClient, TheEndOfTheBrowsersWorkerGivesUpASessionThatASilentServerIsStillMaking)
 {
     RawServer server(false);
-    WebDriverBrowser::Seams seams;
+    RemoteWebDriverBrowser::Seams seams;
     seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{{}, {}, true});
-    seams.remote = ParseWebDriverEndpoint(server.url());
-    WebDriverBrowser browser(std::move(seams));
+    seams.endpoint = ParseWebDriverEndpoint(server.url());
+    RemoteWebDriverBrowser browser(std::move(seams));
     test::FakeClock clock;
     test::FakeScheduler scheduler{clock};
     std::chrono::steady_clock::time_point ending;
