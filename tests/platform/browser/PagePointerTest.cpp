@@ -79,7 +79,10 @@ TEST(InViewportTest, TheReferenceAreaStandsForTheViewportAndPointsStayInside)
 
 TEST_F(PagePointerTest, NothingGoesBeforeTheBrowserIsUpThenTheViewportIsReadOnce)
 {
-    EXPECT_NO_THROW(pointer.ensureAvailable());
+    // The check passes with the browser down, and asks nothing of it: checking never starts it.
+    pointer.ensureAvailable();
+    EXPECT_EQ(worker.requests, 0);
+    EXPECT_FALSE(page.up);
     EXPECT_EQ(pointer.position()->x, 400);
     EXPECT_EQ(pointer.position()->y, 300);
     pointer.moveTo({200, 200});

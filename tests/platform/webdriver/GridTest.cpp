@@ -227,7 +227,11 @@ TEST_F(GridTest, ANodesBrowserThatIsKilledIsGoneAndSaysWhere)
     ASSERT_FALSE(gone.empty()) << "the session of a killed browser still answers";
     EXPECT_NE(gone.find(Grid::url), std::string::npos) << gone;
     EXPECT_EQ(gone.find(kPassword), std::string::npos) << gone;
-    EXPECT_NO_THROW(browser->terminate());
+    // The program's end forgets the gone session at once.
+    EXPECT_TRUE(browser->created());
+    browser->terminate();
+    EXPECT_FALSE(browser->created());
+    EXPECT_TRUE(browser->sessionId().empty());
 }
 
 TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePassword)
