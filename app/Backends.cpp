@@ -1,13 +1,12 @@
 #include "Backends.h"
 
-#include "ChosenBrowser.h"
-
 #include "platform/Failure.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
-#include "platform/devtools/PagePointer.h"
-#include "platform/webdriver/BackgroundBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/browser/BackgroundBrowser.h"
+#include "platform/browser/ChosenBrowser.h"
+#include "platform/browser/PagePointer.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
@@ -37,7 +36,7 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const Ba
         ChoosePointerPlace(options.pointer, options.headless || remote.has_value(), std::getenv("XDG_SESSION_TYPE"),
                            xPointerUsable);
     if (remote)
-        backends.driver = std::make_unique<WebDriverBrowser>(*remote);
+        backends.driver = std::make_unique<RemoteWebDriverBrowser>(*remote);
     else
         backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), options.headless);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);

@@ -1,6 +1,5 @@
 #include "NoWindow.h"
 
-#include "ChosenBrowser.h"
 #include "NoWindowParts.h"
 #include "SignalExit.h"
 #include "WebDriverSetting.h"
@@ -8,10 +7,11 @@
 #include "platform/ActivitySource.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
-#include "platform/devtools/PagePointer.h"
+#include "platform/browser/BackgroundBrowser.h"
+#include "platform/browser/ChosenBrowser.h"
+#include "platform/browser/PagePointer.h"
 #include "platform/qt/QtScheduler.h"
-#include "platform/webdriver/BackgroundBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "run/Engine.h"
 #include "settings/Catalogue.h"
 
@@ -80,7 +80,7 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     // browser before the driver goes.
     std::unique_ptr<OwnedBrowser> driver;
     if (place.remote)
-        driver = std::make_unique<WebDriverBrowser>(*place.remote);
+        driver = std::make_unique<RemoteWebDriverBrowser>(*place.remote);
     else
         driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), true);
     BackgroundBrowser browser(*driver, scheduler);

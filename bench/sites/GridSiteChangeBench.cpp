@@ -14,7 +14,7 @@
 #include "platform/process/TemporaryFolder.h"
 #include "platform/process/Wait.h"
 #include "platform/webdriver/CurlHttpClient.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
 #include <algorithm>
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         kestrova::test::LoopbackServer server;
         kestrova::DevToolsBrowser piped(*chromium, ::geteuid() == 0);
         const Figures local = Measure(piped, server, "pipe", changes);
-        kestrova::WebDriverBrowser remote(endpoint); // as --webdriver makes it
+        kestrova::RemoteWebDriverBrowser remote(endpoint); // as --webdriver makes it
         const Figures onGrid = Measure(remote, server, "grid", changes);
         Print("local pipe (DevTools)", local);
         Print("Selenium Grid", onGrid);

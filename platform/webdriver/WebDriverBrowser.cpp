@@ -1,15 +1,7 @@
 #include "WebDriverBrowser.h"
 
-#include "CurlHttpClient.h"
 #include "platform/Failure.h"
 #include "platform/browser/BrowserAddress.h"
-#include "platform/browser/ChromiumFlags.h"
-
-#include <cstdint>
-
-#include <csignal>
-
-#include <unistd.h>
 
 namespace kestrova {
 
@@ -21,142 +13,38 @@ constexpr std::chrono::seconds kProbeTimeout{5};
 // How often a command meets a dialog that opened while it ran before it is given up.
 constexpr int kDialogAttempts = 4;
 
-// What every new session asks for, whatever its browser.
-nlohmann::json CommonCapabilities(PromptAnswers prompts)
-{
-    // Pages meet random clicks, and their alerts, questions and "leave this page?" prompts must
-    // never hold up a run: WebDriver answers them before the next command instead of failing it.
-    nlohmann::json promptBehavior = "dismiss";
-    if (prompts == PromptAnswers::LeavePages)
-        promptBehavior = {{"alert", "dismiss"}, {"confirm", "dismiss"}, {"prompt", "dismiss"},
-                          {"beforeUnload", "accept"}, {"default", "dismiss"}};
-    return {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
-}
-
-nlohmann::json ChromiumArgs(bool asRoot) { return ChromiumFlags(asRoot); }
-
 } // namespace
 
-nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
-                                 PromptAnswers prompts)
+WebDriverBrowser::WebDriverBrowser(std::unique_ptr<HttpClient> http) : m_http(std::move(http)) {}
+
+void WebDriverBrowser::openSession(const std::string& baseUrl,
+                                   const std::function<nlohmann::json(PromptAnswers)>& request)
 {
-    const auto profile = (folder / "profile").string();
-    nlohmann::json always = CommonCapabilities(prompts);
-    if (choice.family == BrowserFamily::Chromium) {
-        nlohmann::json args = ChromiumArgs(asRoot);
-        args.insert(args.begin(), "--user-data-dir=" + profile);
-        always["browserName"] = "chrome";
-        always["goog:chromeOptions"] = {{"binary", choice.browserPath}, {"args", args}};
-    } else {
-        always["browserName"] = "firefox";
-        always["moz:firefoxOptions"] = {{"binary", choice.browserPath}, {"args", {"-profile", profile}}};
-    }
-    return {{"capabilities", {{"alwaysMatch", always}}}};
-}
-
-nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std::string>& args, bool asRoot,
-                                    PromptAnswers prompts)
-{
-    nlohmann::json always = CommonCapabilities(prompts);
-    if (family == BrowserFamily::Chromium) {
-        nlohmann::json all = ChromiumArgs(asRoot);
-        for (const auto& arg : args)
-            all.push_back(arg);
-        always["browserName"] = "chrome";
-        always["goog:chromeOptions"] = {{"args", all}};
-    } else {
-        always["browserName"] = "firefox";
-        always["moz:firefoxOptions"] = {{"args", args}};
-    }
-    return {{"capabilities", {{"alwaysMatch", always}}}};
-}
-
-WebDriverBrowser::WebDriverBrowser(BrowserChoice choice)
-    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [choice] { return std::optional(choice); },
-                             &StartLocalDriver, ::geteuid() == 0, std::nullopt, {}})
-{
-}
-
-WebDriverBrowser::WebDriverBrowser(const WebDriverEndpoint& endpoint)
-    : WebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(
-                                 CurlHttpClient::Remote{endpoint.user, endpoint.password, OnThisMachine(endpoint)}),
-                             nullptr, nullptr, ::geteuid() == 0 && OnThisMachine(endpoint), endpoint, {}})
-{
-}
-
-WebDriverBrowser::WebDriverBrowser(Seams seams) : m_seams(std::move(seams)) {}
-
-WebDriverBrowser::~WebDriverBrowser() { terminate(); }
-
-const BrowserChoice& WebDriverBrowser::choice() const
-{
-    if (!m_choice && m_seams.remote)
-        m_choice = BrowserChoice{RemoteBrowserName(*m_seams.remote), m_seams.remote->browser, {}, {}};
-    if (!m_choice)
-        m_choice = m_seams.findBrowser();
-    if (!*m_choice)
-        throw Failure(NoBrowserMessage());
-    return **m_choice;
-}
-
-std::string WebDriverBrowser::name() const
-{
+    WebDriverClient client(*m_http, baseUrl);
+    const auto newSession = [&](PromptAnswers prompts) {
+        return client.call("POST", "/session", request(prompts), WebDriverClient::kNewSessionTimeout);
+    };
+    nlohmann::json created;
     try {
-        return choice().name;
-    } catch (const Failure&) {
-        return "Web Browser";
-    }
-}
-
-void WebDriverBrowser::ensureAvailable() { choice(); }
-
-void WebDriverBrowser::create()
-{
-    if (m_client)
-        return;
-    const BrowserChoice& chosen = choice();
-    try {
-        std::string baseUrl;
-        if (m_seams.remote) {
-            baseUrl = m_seams.remote->url;
-        } else {
-            m_folder = std::make_unique<TemporaryFolder>();
-            m_driver = m_seams.startDriver(chosen, m_folder->path(), *m_seams.http);
-            m_group = m_driver->processGroup();
-            baseUrl = m_driver->baseUrl();
-        }
-        WebDriverClient client(*m_seams.http, baseUrl);
-        const auto newSession = [&](PromptAnswers prompts) {
-            const auto request = m_seams.remote
-                                     ? RemoteSessionRequest(chosen.family, m_seams.remoteArgs, m_seams.asRoot, prompts)
-                                     : NewSessionRequest(chosen, m_folder->path(), m_seams.asRoot, prompts);
-            return client.call("POST", "/session", request, WebDriverClient::kNewSessionTimeout);
-        };
-        nlohmann::json created;
-        try {
-            created = newSession(PromptAnswers::LeavePages);
-        } catch (const WebDriverError& e) {
-            // A driver that knows only the older, single answer for every kind of prompt.
-            if (e.error() != "invalid argument")
-                throw;
-            created = newSession(PromptAnswers::DismissAll);
-        }
-        if (!created.is_object() || !created.contains("sessionId") || !created["sessionId"].is_string())
-            throw Failure("The WebDriver server of " + chosen.name + " gave no session: " + created.dump());
-        m_sessionId = created["sessionId"].get<std::string>();
-        m_capabilities = created.value("capabilities", nlohmann::json::object());
-        m_client.emplace(client);
-    } catch (const Failure& failure) {
-        terminate();
-        // A server elsewhere that gives no session now (busy, unreachable) may give one at the
-        // next change; a browser of this machine that cannot start will not.
-        if (m_seams.remote)
+        created = newSession(PromptAnswers::LeavePages);
+    } catch (const WebDriverError& e) {
+        // A driver that knows only the older, single answer for every kind of prompt.
+        if (e.error() != "invalid argument")
             throw;
-        throw BrowserGone(failure.what());
-    } catch (...) {
-        terminate();
-        throw;
+        created = newSession(PromptAnswers::DismissAll);
     }
+    if (!created.is_object() || !created.contains("sessionId") || !created["sessionId"].is_string())
+        throw Failure("The WebDriver server of " + name() + " gave no session: " + created.dump());
+    m_sessionId = created["sessionId"].get<std::string>();
+    m_capabilities = created.value("capabilities", nlohmann::json::object());
+    m_client.emplace(client);
+}
+
+void WebDriverBrowser::forgetSession() noexcept
+{
+    m_client.reset();
+    m_sessionId.clear();
+    m_capabilities = nullptr;
 }
 
 WebDriverClient& WebDriverBrowser::client()
@@ -205,29 +93,21 @@ bool WebDriverBrowser::switchToAnyWindow()
     }
 }
 
+bool WebDriverBrowser::SaysGone(const Failure& failure)
+{
+    if (const auto* e = dynamic_cast<const WebDriverError*>(&failure))
+        return e->error() == "invalid session id";
+    if (const auto* n = dynamic_cast<const NoResponse*>(&failure))
+        return !n->timedOut(); // refused or dropped: nobody listens any more
+    return false;
+}
+
 void WebDriverBrowser::throwIfGone(const Failure& failure)
 {
-    const auto gone = [&failure](const Failure& sign) {
-        const std::string why = &sign == &failure ? "" : std::string(" (then: ") + sign.what() + ")";
-        return BrowserGone(failure.what() + why);
-    };
-    const auto goneSign = [](const Failure& f) {
-        if (const auto* e = dynamic_cast<const WebDriverError*>(&f))
-            return e->error() == "invalid session id";
-        if (const auto* n = dynamic_cast<const NoResponse*>(&f))
-            return !n->timedOut(); // refused or dropped: nobody listens any more
-        return false;
-    };
-    // A server elsewhere that does not answer may be out of reach for a while; only its own word
-    // that the session is gone is taken for it.
-    if (m_seams.remote && dynamic_cast<const NoResponse*>(&failure))
-        return;
-    if (goneSign(failure))
-        throw gone(failure);
-    if (!m_seams.remote && (!m_driver || !m_driver->alive()))
-        throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
-    // The processes run; a session that no longer answers for itself, or keeps no window, is gone
-    // all the same. A slow answer is not taken for a gone browser.
+    if (SaysGone(failure))
+        throw BrowserGone(failure.what());
+    // A session that no longer answers for itself, or keeps no window, is gone all the same. A
+    // slow answer is not taken for a gone browser.
     try {
         const auto handles = client().call("GET", "/session/" + m_sessionId + "/window/handles", nullptr, kProbeTimeout);
         if (handles.is_array() && handles.empty())
@@ -235,8 +115,8 @@ void WebDriverBrowser::throwIfGone(const Failure& failure)
     } catch (const BrowserGone&) {
         throw;
     } catch (const Failure& probe) {
-        if (goneSign(probe))
-            throw gone(probe);
+        if (SaysGone(probe))
+            throw BrowserGone(failure.what() + std::string(" (then: ") + probe.what() + ")");
     }
 }
 
@@ -260,7 +140,7 @@ void WebDriverBrowser::setVisible(bool visible)
     }
     // Only a minimized window is brought back: one the user has moved, resized or maximized
     // stays as it is, which the standard "set window rect" would undo.
-    if (choice().family == BrowserFamily::Chromium) {
+    if (family() == BrowserFamily::Chromium) {
         nlohmann::json window;
         try {
             window = session("POST", "/goog/cdp/execute", {{"cmd", "Browser.getWindowForTarget"}, {"params", nlohmann::json::object()}});
@@ -326,7 +206,7 @@ void WebDriverBrowser::quit()
     std::optional<Failure> failed;
     try {
         // A call given up by kill() is over: the session is still deleted.
-        m_seams.http->clearCancel();
+        m_http->clearCancel();
         session("DELETE", "");
     } catch (const Failure& f) {
         failed = f;
@@ -335,26 +215,6 @@ void WebDriverBrowser::quit()
     terminate();
     if (failed)
         throw *failed;
-}
-
-void WebDriverBrowser::kill() noexcept
-{
-    if (const pid_t group = m_group; group > 0)
-        ::kill(-group, SIGKILL);
-    if (m_seams.remote)
-        m_seams.http->cancel();
-}
-
-void WebDriverBrowser::terminate() noexcept
-{
-    m_group = -1;
-    m_client.reset();
-    m_sessionId.clear();
-    m_capabilities = nullptr;
-    if (m_driver)
-        m_driver->terminate();
-    m_driver.reset();
-    m_folder.reset();
 }
 
 } // namespace kestrova

@@ -10,8 +10,8 @@
 #include "fakes/FakeScheduler.h"
 #include "fakes/QueuedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
+#include "platform/browser/PagePointer.h"
 #include "platform/devtools/DevToolsBrowser.h"
-#include "platform/devtools/PagePointer.h"
 #include "platform/process/Wait.h"
 #include "sites/BrowserDriver.h"
 

@@ -5,10 +5,10 @@
 // the browser's worker is not held up by it.
 #include "fakes/FakeClock.h"
 #include "fakes/FakeScheduler.h"
+#include "platform/browser/BackgroundBrowser.h"
 #include "platform/process/Wait.h"
-#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -194,10 +194,10 @@ TEST(CurlHttpClient, AnAnswerWithoutEndFailsItsRequestOnceItPassesTheLimit)
 TEST(CurlHttpClient, TheEndOfTheBrowsersWorkerGivesUpASessionThatASilentServerIsStillMaking)
 {
     RawServer server(Reply::Silence);
-    WebDriverBrowser::Seams seams;
+    RemoteWebDriverBrowser::Seams seams;
     seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{{}, {}, true});
-    seams.remote = ParseWebDriverEndpoint(server.url());
-    WebDriverBrowser browser(std::move(seams));
+    seams.endpoint = ParseWebDriverEndpoint(server.url());
+    RemoteWebDriverBrowser browser(std::move(seams));
     test::FakeClock clock;
     test::FakeScheduler scheduler{clock};
     std::chrono::steady_clock::time_point ending;

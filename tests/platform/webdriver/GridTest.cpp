@@ -6,13 +6,13 @@
 #include "RealBrowserSupport.h"
 
 #include "fakes/FakeScheduler.h"
+#include "platform/browser/BackgroundBrowser.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/ProcessTable.h"
 #include "platform/process/TemporaryFolder.h"
 #include "platform/process/Wait.h"
-#include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/CurlHttpClient.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
@@ -93,13 +93,13 @@ WebDriverEndpoint Endpoint()
 
 // A browser on the Grid, as the program makes it, with a Chromium that needs no display and, as
 // root, no sandbox.
-std::unique_ptr<WebDriverBrowser> GridBrowser(const WebDriverEndpoint& endpoint = Endpoint())
+std::unique_ptr<RemoteWebDriverBrowser> GridBrowser(const WebDriverEndpoint& endpoint = Endpoint())
 {
-    WebDriverBrowser::Seams seams;
+    RemoteWebDriverBrowser::Seams seams;
     seams.http = std::make_unique<CurlHttpClient>(CurlHttpClient::Remote{endpoint.user, endpoint.password, true});
-    seams.remote = endpoint;
-    seams.remoteArgs = {"--headless=new", "--no-sandbox"};
-    return std::make_unique<WebDriverBrowser>(std::move(seams));
+    seams.endpoint = endpoint;
+    seams.args = {"--headless=new", "--no-sandbox"};
+    return std::make_unique<RemoteWebDriverBrowser>(std::move(seams));
 }
 
 void Show(Browser& browser, const std::string& address) { SendBrowserTo(browser, address); }
@@ -227,7 +227,11 @@ TEST_F(GridTest, ANodesBrowserThatIsKilledIsGoneAndSaysWhere)
     ASSERT_FALSE(gone.empty()) << "the session of a killed browser still answers";
     EXPECT_NE(gone.find(Grid::url), std::string::npos) << gone;
     EXPECT_EQ(gone.find(kPassword), std::string::npos) << gone;
-    EXPECT_NO_THROW(browser->terminate());
+    // The program's end forgets the gone session at once.
+    EXPECT_TRUE(browser->created());
+    browser->terminate();
+    EXPECT_FALSE(browser->created());
+    EXPECT_TRUE(browser->sessionId().empty());
 }
 
 TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePassword)

@@ -5,7 +5,7 @@
 #include "XWindows.h"
 
 #include "platform/process/Wait.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
 
     std::optional<BrowserChoice> choice = ChromiumWithItsDriver();
     test::LoopbackServer server;
-    WebDriverBrowser browser{choice.value_or(BrowserChoice{})};
+    LocalWebDriverBrowser browser{choice.value_or(BrowserChoice{})};
 };
 
 } // namespace

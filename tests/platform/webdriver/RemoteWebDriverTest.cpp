@@ -4,7 +4,7 @@
 
 #include "fakes/FakeTiming.h"
 #include "fakes/QueuedBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,11 @@ protected:
         auto recorder = std::make_unique<test::RecordingHttp>(kGrid);
         http = recorder.get();
         http->answers["POST /session"] = {{200, kSession}};
-        WebDriverBrowser::Seams seams;
+        RemoteWebDriverBrowser::Seams seams;
         seams.http = std::move(recorder);
-        seams.findBrowser = [this] {
-            ++localLookups;
-            return std::optional<BrowserChoice>();
-        };
-        seams.startDriver = [this](const BrowserChoice&, const std::filesystem::path&, HttpClient&) {
-            ++driversStarted;
-            return std::unique_ptr<DriverService>();
-        };
-        seams.remote = WebDriverEndpoint{kGrid, "ann", kPassword, family};
-        seams.remoteArgs = std::move(args);
-        browser = std::make_unique<WebDriverBrowser>(std::move(seams));
+        seams.endpoint = WebDriverEndpoint{kGrid, "ann", kPassword, family};
+        seams.args = std::move(args);
+        browser = std::make_unique<RemoteWebDriverBrowser>(std::move(seams));
     }
 
     // What a site change asks of the browser.
@@ -62,9 +54,7 @@ protected:
     }
 
     test::RecordingHttp* http = nullptr;
-    int localLookups = 0;
-    int driversStarted = 0;
-    std::unique_ptr<WebDriverBrowser> browser;
+    std::unique_ptr<RemoteWebDriverBrowser> browser;
     SiteList sites{timing};
 };
 
@@ -90,7 +80,6 @@ TEST_F(RemoteWebDriverTest, TheFirstSiteChangeMakesASessionThatNamesTheBrowserAn
         show("http://a.example/");
         show("http://b.example/");
 
-        EXPECT_EQ(localLookups + driversStarted, 0);
         EXPECT_EQ(std::count_if(http->calls.begin(), http->calls.end(),
                                 [](const std::string& call) { return call.rfind("POST /session ", 0) == 0; }),
                   1);

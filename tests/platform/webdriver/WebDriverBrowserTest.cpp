@@ -2,7 +2,7 @@
 
 #include "fakes/FakeTiming.h"
 #include "fakes/QueuedBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 #include "sites/BrowserDriver.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
         http = recorder.get();
         http->answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
         http->answers["POST /session/S1/goog/cdp/execute"] = {{200, WindowState("normal")}};
-        WebDriverBrowser::Seams seams;
+        LocalWebDriverBrowser::Seams seams;
         seams.http = std::move(recorder);
         seams.findBrowser = [this] { return found; };
         seams.startDriver = [this](const BrowserChoice& c, const std::filesystem::path& folder, HttpClient&) {
@@ -37,7 +37,7 @@ protected:
             profileFolder = folder;
             return std::make_unique<test::FakeDriver>(terminations, driverAlive);
         };
-        browser = std::make_unique<WebDriverBrowser>(std::move(seams));
+        browser = std::make_unique<LocalWebDriverBrowser>(std::move(seams));
         sites.LoadDefaultUrls();
     }
 
@@ -51,7 +51,7 @@ protected:
     std::filesystem::path profileFolder;
     int terminations = 0;
     bool driverAlive = true;
-    std::unique_ptr<WebDriverBrowser> browser;
+    std::unique_ptr<LocalWebDriverBrowser> browser;
 
     SiteList sites{timing};
 };

@@ -1,6 +1,6 @@
 // The pointer inside the page: the reference area scaled to the viewport, and its input carried to
 // the browser's worker without anyone waiting, gathered while a request is under way.
-#include "platform/devtools/PagePointer.h"
+#include "platform/browser/PagePointer.h"
 
 #include "fakes/FakeClock.h"
 #include "fakes/FakeScheduler.h"
@@ -79,7 +79,10 @@ TEST(InViewportTest, TheReferenceAreaStandsForTheViewportAndPointsStayInside)
 
 TEST_F(PagePointerTest, NothingGoesBeforeTheBrowserIsUpThenTheViewportIsReadOnce)
 {
-    EXPECT_NO_THROW(pointer.ensureAvailable());
+    // The check passes with the browser down, and asks nothing of it: checking never starts it.
+    pointer.ensureAvailable();
+    EXPECT_EQ(worker.requests, 0);
+    EXPECT_FALSE(page.up);
     EXPECT_EQ(pointer.position()->x, 400);
     EXPECT_EQ(pointer.position()->y, 300);
     pointer.moveTo({200, 200});

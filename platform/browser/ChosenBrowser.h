@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace kestrova::app {
+namespace kestrova {
 
 class ChosenBrowser final : public OwnedBrowser {
 public:
@@ -34,6 +34,9 @@ public:
     void terminate() noexcept override;
     void kill() noexcept override;
 
+    // For the tests: the backend that drives the chosen browser, null until one is chosen.
+    const OwnedBrowser* chosenBackend() const { return m_backend.get(); }
+
 private:
     OwnedBrowser& backend();
 
@@ -44,4 +47,4 @@ private:
     std::atomic<OwnedBrowser*> m_killable{nullptr}; // the backend, for kill() from another thread
 };
 
-} // namespace kestrova::app
+} // namespace kestrova

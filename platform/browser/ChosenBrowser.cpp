@@ -2,11 +2,11 @@
 
 #include "platform/Failure.h"
 #include "platform/devtools/DevToolsBrowser.h"
-#include "platform/webdriver/WebDriverBrowser.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 
 #include <unistd.h>
 
-namespace kestrova::app {
+namespace kestrova {
 
 ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless) : m_search(std::move(search)), m_headless(headless) {}
 
@@ -32,7 +32,7 @@ void ChosenBrowser::ensureAvailable()
     if (choice.driverPath.empty())
         m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot, m_headless);
     else
-        m_backend = std::make_unique<WebDriverBrowser>(choice);
+        m_backend = std::make_unique<LocalWebDriverBrowser>(choice);
     m_killable = m_backend.get();
 }
 
@@ -67,4 +67,4 @@ void ChosenBrowser::kill() noexcept
         killable->kill();
 }
 
-} // namespace kestrova::app
+} // namespace kestrova

@@ -2,7 +2,7 @@
 // scheduler, and the browser quit and ended there as the worker goes.
 #include "fakes/FakeScheduler.h"
 #include "platform/Failure.h"
-#include "platform/webdriver/BackgroundBrowser.h"
+#include "platform/browser/BackgroundBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,90 @@
+#include "LocalWebDriverBrowser.h"
+
+#include "CurlHttpClient.h"
+#include "platform/Failure.h"
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace kestrova {
+
+LocalWebDriverBrowser::LocalWebDriverBrowser(BrowserChoice choice)
+    : LocalWebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [choice] { return std::optional(choice); },
+                                  &StartLocalDriver, ::geteuid() == 0})
+{
+}
+
+LocalWebDriverBrowser::LocalWebDriverBrowser(Seams seams)
+    : WebDriverBrowser(std::move(seams.http)), m_findBrowser(std::move(seams.findBrowser)),
+      m_startDriver(std::move(seams.startDriver)), m_asRoot(seams.asRoot)
+{
+}
+
+LocalWebDriverBrowser::~LocalWebDriverBrowser() { terminate(); }
+
+const BrowserChoice& LocalWebDriverBrowser::choice() const
+{
+    if (!m_choice)
+        m_choice = m_findBrowser();
+    if (!*m_choice)
+        throw Failure(NoBrowserMessage());
+    return **m_choice;
+}
+
+std::string LocalWebDriverBrowser::name() const
+{
+    try {
+        return choice().name;
+    } catch (const Failure&) {
+        return "Web Browser";
+    }
+}
+
+void LocalWebDriverBrowser::ensureAvailable() { choice(); }
+
+void LocalWebDriverBrowser::create()
+{
+    if (created())
+        return;
+    const BrowserChoice& chosen = choice();
+    try {
+        m_folder = std::make_unique<TemporaryFolder>();
+        m_driver = m_startDriver(chosen, m_folder->path(), http());
+        m_group = m_driver->processGroup();
+        openSession(m_driver->baseUrl(), [&](PromptAnswers prompts) {
+            return NewSessionRequest(chosen, m_folder->path(), m_asRoot, prompts);
+        });
+    } catch (const Failure& failure) {
+        terminate();
+        throw BrowserGone(failure.what());
+    } catch (...) {
+        terminate();
+        throw;
+    }
+}
+
+void LocalWebDriverBrowser::throwIfGone(const Failure& failure)
+{
+    if (!SaysGone(failure) && (!m_driver || !m_driver->alive()))
+        throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
+    WebDriverBrowser::throwIfGone(failure);
+}
+
+void LocalWebDriverBrowser::kill() noexcept
+{
+    if (const pid_t group = m_group; group > 0)
+        ::kill(-group, SIGKILL);
+}
+
+void LocalWebDriverBrowser::terminate() noexcept
+{
+    m_group = -1;
+    forgetSession();
+    if (m_driver)
+        m_driver->terminate();
+    m_driver.reset();
+    m_folder.reset();
+}
+
+} // namespace kestrova
