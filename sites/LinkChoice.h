@@ -1,0 +1,57 @@
+#pragma once
+// Which link of a page a person could follow, and one of them drawn at random: links of the same
+// site only, none that leaves the page's window, downloads, runs a script, or signs the person out.
+#include "WebAddress.h"
+#include "platform/Dice.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+// A link's box in CSS pixels, relative to the top-left of the viewport: negative or beyond the
+// viewport's height when the page must scroll to show it.
+struct LinkBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// One link as the page reports it.
+struct PageLink {
+    std::string href;     // resolved against the page's address
+    std::string rawHref;  // the attribute's text as written
+    std::string target;   // the target attribute's text
+    bool hasDownload = false;
+    LinkBox box;
+    bool visible = false; // rendered, not hidden by style
+};
+
+enum class LinkVerdict {
+    Followable,
+    ScriptOrMessage,   // a javascript:, mailto:, tel: or data: address, as written or resolved
+    NotAWebAddress,    // not an absolute http or https address, or unreadable
+    OtherOrigin,
+    SamePage,          // equal to the page's address up to the '#'
+    Hidden,            // not visible, or a box under a pixel wide or high
+    OutOfReach,        // not a pixel of it across the viewport: scrolling up or down never shows it
+    Download,
+    NewWindow,         // a target other than empty or _self
+    WayOut,            // names a sign-out or a destructive step
+};
+
+const char* VerdictText(LinkVerdict verdict);
+
+// The first rule, in the order of the verdicts above, that rules the link out. `viewportWidth` is
+// the viewport's width in CSS pixels.
+LinkVerdict JudgeLink(const WebAddress& page, double viewportWidth, const PageLink& link);
+
+// One of the followable links, each equally likely, from one roll of the dice; nothing (and no
+// roll) when there is none, or when the page's own address cannot be read.
+std::optional<PageLink> ChooseLink(std::string_view pageAddress, double viewportWidth,
+                                   const std::vector<PageLink>& links, Dice& dice);
+
+} // namespace kestrova

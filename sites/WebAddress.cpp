@@ -1,0 +1,114 @@
+#include "WebAddress.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kestrova {
+namespace {
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// Browsers report resolved addresses percent-encoded: a space, a control character, a backslash
+// or a byte beyond ASCII means the text did not come from one, and is not read.
+bool IsPrintableAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f && c != '\\';
+    });
+}
+
+bool IsHostNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+bool IsIpv6Literal(std::string_view host)
+{
+    if (host.size() < 4 || host.front() != '[' || host.back() != ']')
+        return false;
+    return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+    });
+}
+
+// Nothing when the port is not 1 to 5 digits of at most 65535; the default for an empty port.
+std::optional<std::int32_t> ReadPort(std::string_view digits, std::int32_t defaultPort)
+{
+    if (digits.empty())
+        return defaultPort;
+    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::int32_t port = std::stoi(std::string(digits));
+    if (port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+// The host and port of `authority`, a user name and password read past.
+bool ReadAuthority(std::string_view authority, WebAddress& address, std::int32_t defaultPort)
+{
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    std::string_view portDigits;
+    const auto bracket = authority.rfind(']');
+    const auto colon = authority.rfind(':');
+    if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+        host = authority.substr(0, colon);
+        portDigits = authority.substr(colon + 1);
+    }
+    const bool hostIsName = !host.empty() && std::all_of(host.begin(), host.end(), IsHostNameChar);
+    if (!hostIsName && !IsIpv6Literal(host))
+        return false;
+    const auto port = ReadPort(portDigits, defaultPort);
+    if (!port)
+        return false;
+    address.host = Lower(host);
+    address.port = *port;
+    return true;
+}
+
+} // namespace
+
+std::optional<WebAddress> ParseWebAddress(std::string_view text)
+{
+    if (!IsPrintableAscii(text))
+        return std::nullopt;
+    const auto schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return std::nullopt;
+    WebAddress address;
+    address.scheme = Lower(text.substr(0, schemeEnd));
+    std::int32_t defaultPort = 0;
+    if (address.scheme == "http")
+        defaultPort = 80;
+    else if (address.scheme == "https")
+        defaultPort = 443;
+    else
+        return std::nullopt;
+
+    std::string_view rest = text.substr(schemeEnd + 3);
+    if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
+        address.fragment = std::string(rest.substr(hash + 1));
+        rest = rest.substr(0, hash);
+    }
+    if (const auto question = rest.find('?'); question != std::string_view::npos) {
+        address.hasQuery = true;
+        address.query = std::string(rest.substr(question + 1));
+        rest = rest.substr(0, question);
+    }
+    const auto slash = rest.find('/');
+    if (!ReadAuthority(rest.substr(0, slash), address, defaultPort))
+        return std::nullopt;
+    address.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    return address;
+}
+
+} // namespace kestrova
