@@ -1,5 +1,7 @@
 #include "DriverService.h"
 
+#include "platform/browser/PageSandbox.h"
+
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/Wait.h"
 #include "WebDriverClient.h"
@@ -73,6 +75,10 @@ public:
                 options.argv.insert(options.argv.end(), {"--port", std::to_string(port), "--host", "127.0.0.1"});
             // Chromium keeps its crash reports beside the user's own profile unless told otherwise.
             options.environment = {{"CHROME_CONFIG_HOME", (folder / "config").string()}};
+            // The browser it starts inherits these: a page's mailto: and other external links
+            // reach a stand-in that does nothing, never a program of the desktop.
+            const char* path = std::getenv("PATH");
+            options.environment.emplace_back("PATH", PathWithLauncherStandIns(folder, path ? path : "/usr/bin:/bin"));
             if (ownTmp)
                 options.environment.emplace_back("TMPDIR", browserTmp.string());
             options.logPath = log.string();

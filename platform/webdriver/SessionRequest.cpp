@@ -1,6 +1,7 @@
 #include "SessionRequest.h"
 
 #include "platform/browser/ChromiumFlags.h"
+#include "platform/browser/PageSandbox.h"
 
 namespace kestrova {
 
@@ -18,6 +19,24 @@ nlohmann::json CommonCapabilities(PromptAnswers prompts)
     return {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
 }
 
+// What keeps a page's doings inside the page, as preferences: printing opens nothing, and no
+// scheme is handed to a program of the desktop.
+nlohmann::json ChromiumPagePreferences()
+{
+    nlohmann::json excluded = nlohmann::json::object();
+    for (const auto scheme : ExternalSchemes())
+        excluded[std::string(scheme)] = true;
+    return {{"printing.enabled", false}, {"protocol_handler.excluded_schemes", excluded}};
+}
+
+nlohmann::json FirefoxPagePreferences()
+{
+    nlohmann::json preferences = {{"print.enabled", false}, {"network.protocol-handler.external-default", false}};
+    for (const auto scheme : ExternalSchemes())
+        preferences["network.protocol-handler.external." + std::string(scheme)] = false;
+    return preferences;
+}
+
 } // namespace
 
 nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
@@ -29,10 +48,12 @@ nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesys
         nlohmann::json args = ChromiumFlags(asRoot);
         args.insert(args.begin(), "--user-data-dir=" + profile);
         always["browserName"] = "chrome";
-        always["goog:chromeOptions"] = {{"binary", choice.browserPath}, {"args", args}};
+        always["goog:chromeOptions"] = {
+            {"binary", choice.browserPath}, {"args", args}, {"prefs", ChromiumPagePreferences()}};
     } else {
         always["browserName"] = "firefox";
-        always["moz:firefoxOptions"] = {{"binary", choice.browserPath}, {"args", {"-profile", profile}}};
+        always["moz:firefoxOptions"] = {
+            {"binary", choice.browserPath}, {"args", {"-profile", profile}}, {"prefs", FirefoxPagePreferences()}};
     }
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }
@@ -46,10 +67,10 @@ nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std:
         for (const auto& arg : args)
             all.push_back(arg);
         always["browserName"] = "chrome";
-        always["goog:chromeOptions"] = {{"args", all}};
+        always["goog:chromeOptions"] = {{"args", all}, {"prefs", ChromiumPagePreferences()}};
     } else {
         always["browserName"] = "firefox";
-        always["moz:firefoxOptions"] = {{"args", args}};
+        always["moz:firefoxOptions"] = {{"args", args}, {"prefs", FirefoxPagePreferences()}};
     }
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }
