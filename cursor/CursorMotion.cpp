@@ -47,7 +47,8 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     if (m_path)
         throw Failure("A cursor move is already under way");
     // Everything that can fail is settled before the pointer first moves.
-    const CursorArea area = AreaValues(confine, confineText);
+    // The box's own rules, as the window marks it and the command line checks it.
+    const CursorArea area = ReadConfinement(confineText, confine == 1);
 
     const ScreenPoint read = m_pointer.position().value_or(ScreenPoint{});
     const auto x0 = Fit16(static_cast<std::int64_t>(read.x));

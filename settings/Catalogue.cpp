@@ -60,10 +60,24 @@ std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool ran
 {
     if (box.reading != Reading::Interval)
         throw Failure(std::string(box.name) + " holds no interval");
-    return randomized ? TextToInteger(text, box.name) : TextToLong(text, box.name);
+    const std::int32_t seconds = randomized ? TextToInteger(text, box.name) : TextToLong(text, box.name);
+    if (seconds < kLeastInterval)
+        throw UnusableText(box.name, text, "is too small: events would come less than a second apart");
+    return seconds;
 }
 
-CursorArea ReadConfinement(std::string_view text, bool confined) { return AreaValues(confined ? 1 : 0, text); }
+CursorArea ReadConfinement(std::string_view text, bool confined)
+{
+    if (confined) {
+        const std::string_view box = SettingOf(Box::ConfineCursorMoves).name;
+        const float percent = TextToSingle(text, box);
+        if (percent < kLeastConfinement)
+            throw UnusableText(box, text, "is too small: the box takes 10 to 300");
+        if (percent > kMostConfinement)
+            throw UnusableText(box, text, "is too large: the box takes 10 to 300");
+    }
+    return AreaValues(confined ? 1 : 0, text);
+}
 
 std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view text, bool modeTicked)
 {
