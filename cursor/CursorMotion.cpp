@@ -46,7 +46,8 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     if (m_path)
         throw Failure("A cursor move is already under way");
     // Everything that can fail is settled before the pointer first moves.
-    const CursorArea area = AreaValues(confine, confineText);
+    // The box's own rules, as the window marks it and the command line checks it.
+    const CursorArea area = ReadConfinement(confineText, confine == 1);
 
     const ScreenPoint read = m_pointer.position().value_or(ScreenPoint{});
     const auto x0 = Fit16(static_cast<std::int64_t>(read.x));
@@ -87,7 +88,8 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
         steps = *checked;
     }
 
-    m_path.emplace(Path{line, area, steps, 0, 0, m_timing.scheduler().now(), std::move(done)});
+    const std::chrono::milliseconds now{m_timing.scheduler().now()};
+    m_path.emplace(Path{line, area, steps, 0, 0, now, std::move(done)});
     if (straightDown) {
         try {
             m_pointer.moveTo({target.x, target.y});
@@ -101,15 +103,24 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
         throw Failure("The mouse pointer could not be moved along the path");
     }
     m_path->next = 1;
-    schedule(1);
+    scheduleNext();
     return true;
 }
 
-// Step i comes i step times after the first; the end of the move one step time after the last.
-void CursorMotion::schedule(std::int32_t index)
+// The next step is due one step time after the step just taken was due, or after it ran when it
+// ran late: steps held up by a stall (a busy machine, a modal dialog) then go on at their pace
+// from where they stopped instead of all at once. The clock counts whole milliseconds, so a step
+// is late only when the next, due a step time after it was due, would fall in the millisecond it
+// ran in; short of that the sub-millisecond remainders add up and keep the exact pace.
+void CursorMotion::scheduleNext()
 {
-    const auto offset = std::chrono::duration_cast<std::chrono::milliseconds>(kStepTime * index).count();
-    m_path->task = m_timing.scheduler().at(m_path->start + offset, [this] { step(); });
+    Path& path = *m_path;
+    const std::chrono::microseconds ran = std::chrono::milliseconds(m_timing.scheduler().now());
+    if (ran > path.due + kStepTime - std::chrono::milliseconds(1))
+        path.due = ran;
+    path.due += kStepTime;
+    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(path.due).count();
+    path.task = m_timing.scheduler().at(due, [this] { step(); });
 }
 
 void CursorMotion::step()
@@ -125,7 +136,7 @@ void CursorMotion::step()
         return;
     }
     path.next = static_cast<std::int16_t>(path.next + 1);
-    schedule(path.next);
+    scheduleNext();
 }
 
 // False when the pointer failed under the step: the path ends there.

@@ -27,8 +27,9 @@ public:
 
     // Check values are read as the boxes hold them (only 1 counts as set). A jump is made before
     // this returns, and so is a path's first step; the path's other steps come from the scheduler,
-    // each at its time, and `done` runs one step time after the last. Returns whether a path is
-    // under way (`done` is then still to come; after a jump it never runs).
+    // each one step time after the one before, and `done` runs one step time after the last. A
+    // path held up (a busy machine, a modal dialog) goes on at the same pace from where it stopped.
+    // Returns whether a path is under way (`done` is then still to come; after a jump it never runs).
     // Throws Failure naming txtConfineCursorMoves before the pointer moves when the confinement
     // text cannot be used, and Failure before the pointer moves when a path's step count would
     // leave signed 16 bits (naming the box too when confinement is on).
@@ -49,14 +50,14 @@ private:
         std::int16_t steps;
         std::int16_t next = 0;
         std::int16_t nextClick = 0;
-        std::int64_t start; // the scheduler's milliseconds at the first step
+        std::chrono::microseconds due; // when the step last taken was due, on the scheduler's clock
         std::function<void()> done;
         Scheduler::TaskId task = 0;
     };
 
     void step();
     bool takeStep() noexcept;
-    void schedule(std::int32_t index);
+    void scheduleNext();
 
     EventTiming& m_timing;
     Pointer& m_pointer;

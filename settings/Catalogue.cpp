@@ -78,10 +78,25 @@ std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool ran
 {
     if (box.reading != Reading::Interval)
         throw Failure(std::string(box.name) + " holds no interval");
-    return randomized ? Convert(TextToInteger, box.name, text) : Convert(TextToLong, box.name, text);
+    const std::int32_t seconds =
+        randomized ? Convert(TextToInteger, box.name, text) : Convert(TextToLong, box.name, text);
+    if (seconds < kLeastInterval)
+        throw UnusableText(box.name, text, "is too small: events would come less than a second apart");
+    return seconds;
 }
 
-CursorArea ReadConfinement(std::string_view text, bool confined) { return AreaValues(confined ? 1 : 0, text); }
+CursorArea ReadConfinement(std::string_view text, bool confined)
+{
+    if (confined) {
+        const std::string_view box = SettingOf(Box::ConfineCursorMoves).name;
+        const float percent = Convert(TextToSingle, box, text);
+        if (percent < kLeastConfinement)
+            throw UnusableText(box, text, "is too small: the box takes 10 to 300");
+        if (percent > kMostConfinement)
+            throw UnusableText(box, text, "is too large: the box takes 10 to 300");
+    }
+    return AreaValues(confined ? 1 : 0, text);
+}
 
 CursorArea AreaValues(std::int16_t confine, std::string_view confineText)
 {

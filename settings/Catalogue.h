@@ -117,12 +117,22 @@ std::string MessageName(std::string_view control);
 // The failure of a box's text: "<the box's name in messages>: \"<text>\" <why>", naming the box.
 Failure UnusableText(std::string_view control, std::string_view text, std::string_view why);
 
+// The least interval a box may hold, fixed or as the bound of a draw. Due times are whole-second
+// stamps and an event comes once the stamp of now is past its due time, so 0 already spaces
+// events a second apart; below that they would fall due all the time.
+inline constexpr std::int32_t kLeastInterval = 0;
+// The confinement box takes the percentages its label names.
+inline constexpr float kLeastConfinement = 10;
+inline constexpr float kMostConfinement = 300;
+
 // The readers a run uses. Each throws Failure naming the box and saying why its text cannot be
 // used.
 std::int32_t ReadBrowsingSeconds(const BoxSetting& box, std::string_view text); // hours or minutes, in seconds
-// The seconds to wait, or while `randomized` the bound of the draw (a signed 16-bit value).
+// The seconds to wait, or while `randomized` the bound of the draw (a signed 16-bit value); at
+// least kLeastInterval either way, once rounded to whole seconds.
 std::int32_t ReadInterval(const BoxSetting& box, std::string_view text, bool randomized);
-// The cursor area; the default one, without reading the text, while `confined` is false.
+// The cursor area; the default one, without reading the text, while `confined` is false. A
+// confined percentage is kLeastConfinement to kMostConfinement.
 CursorArea ReadConfinement(std::string_view text, bool confined);
 // The same, for the cursor move's own argument: only confine == 1 reads the text. Throws Failure
 // naming the confinement box when the text is not a number or scales any area value, or twice the

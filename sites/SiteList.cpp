@@ -17,12 +17,17 @@ void SiteList::LoadDefaultUrls()
 
 std::int32_t SiteList::LoadUrlFile(const std::string& path)
 {
+    m_fileNote.clear();
     if (path.empty())
         return 0;
     // Everything is read and split before the list changes, so a failure leaves it as it was.
     auto file = SplitUrlFile(ReadUrlFile(path), m_urlList.size());
-    if (file.lines.empty())
+    if (file.lines.empty() && file.tooLong.empty())
         throw Failure("The list file \"" + path + "\" holds no addresses: it is empty.");
+    if (file.lines.empty())
+        throw Failure("The list file \"" + path + "\" holds no address a browser can take: every line is longer than "
+                      + std::to_string(kMaxAddressChars) + " characters.");
+    m_fileNote = UrlFileNote(path, file, m_urlList.size());
     for (auto& entry : m_urlList)
         entry.clear();
     for (std::size_t i = 0; i < file.lines.size(); ++i)

@@ -18,10 +18,13 @@ public:
     void LoadDefaultUrls();
 
     // With an empty path, nothing. Otherwise the whole list becomes the file's lines (at most
-    // 501). Returns how many lines beyond the capacity were left out. Throws Failure naming the
-    // file and the reason when it cannot be read or has no lines at all; the list is then left as
-    // it was.
+    // 501), but for addresses too long for a browser. Returns how many lines beyond the capacity
+    // were left out. Throws Failure naming the file and the reason when it cannot be read or has
+    // no address at all; the list is then left as it was.
     std::int32_t LoadUrlFile(const std::string& path);
+    // What a person should know of the list file last loaded (lines and addresses left out), in
+    // one note, or empty.
+    const std::string& FileNote() const { return m_fileNote; }
 
     // One entry of 0 to UrlLast, each equally likely. Throws Failure when the list is empty.
     std::string PickUrl();
@@ -33,6 +36,7 @@ private:
     EventTiming& m_timing;
     std::array<std::string, kCapacity> m_urlList;
     std::int16_t m_urlLast = -1;
+    std::string m_fileNote;
 };
 
 } // namespace kestrova

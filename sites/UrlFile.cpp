@@ -71,7 +71,93 @@ std::string Latin1ToUtf8(std::string_view s)
     return out;
 }
 
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0u | (c >> 6)));
+        out.push_back(static_cast<char>(0x80u | (c & 0x3Fu)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0u | (c >> 12)));
+        out.push_back(static_cast<char>(0x80u | ((c >> 6) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | (c & 0x3Fu)));
+    } else {
+        out.push_back(static_cast<char>(0xF0u | (c >> 18)));
+        out.push_back(static_cast<char>(0x80u | ((c >> 12) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | ((c >> 6) & 0x3Fu)));
+        out.push_back(static_cast<char>(0x80u | (c & 0x3Fu)));
+    }
+}
+
+// A surrogate without its partner, and an odd byte at the end, become U+FFFD: the rest of the
+// file still reads.
+std::string Utf16ToUtf8(std::string_view s, bool bigEndian)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(s[i]);
+        const auto second = static_cast<unsigned char>(s[i + 1]);
+        return bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    };
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i + 1 < s.size()) {
+        const char32_t c = unit(i);
+        i += 2;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) {
+            const char32_t low = unit(i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+    }
+    if (i < s.size())
+        AppendUtf8(out, kReplacement);
+    return out;
+}
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kBigEndianMark = "\xFE\xFF";
+
+// The file's text as UTF-8, its byte-order mark gone. `storage` holds the text when it had to be
+// converted.
+std::string_view AsUtf8(std::string_view bytes, std::string& storage)
+{
+    // The mark says how the file is encoded; it is not part of the first address.
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    else if (bytes.starts_with(kLittleEndianMark) || bytes.starts_with(kBigEndianMark))
+        return storage = Utf16ToUtf8(bytes.substr(2), bytes.starts_with(kBigEndianMark));
+    if (IsValidUtf8(bytes))
+        return bytes;
+    return storage = Latin1ToUtf8(bytes);
+}
+
+// Characters, not bytes: a browser counts an address in characters.
+std::size_t CharacterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char ch : utf8)
+        count += (static_cast<unsigned char>(ch) & 0xC0u) != 0x80u ? 1 : 0;
+    return count;
+}
+
+std::string LineNumbers(const std::vector<std::int32_t>& numbers)
+{
+    std::string text = numbers.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
 
 // Editors and spreadsheets put tabs as readily as spaces around what they save.
 std::string_view TrimBlanks(std::string_view s)
@@ -93,16 +179,11 @@ std::string_view TrimBlanks(std::string_view s)
 
 UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
 {
-    // The mark says how the file is encoded; it is not part of the first address.
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.remove_prefix(kByteOrderMark.size());
     std::string converted;
-    if (!IsValidUtf8(bytes)) {
-        converted = Latin1ToUtf8(bytes);
-        bytes = converted;
-    }
+    bytes = AsUtf8(bytes, converted);
     UrlFileLines result;
     std::size_t pos = 0;
+    std::int32_t number = 0;
     while (pos < bytes.size()) {
         const auto end = bytes.find_first_of("\r\n", pos);
         std::string_view line;
@@ -115,12 +196,34 @@ UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
             if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
                 ++pos;
         }
-        if (result.lines.size() < keep)
-            result.lines.emplace_back(TrimBlanks(line));
-        else
+        ++number;
+        if (result.lines.size() >= keep)
             ++result.leftOut;
+        else if (line.size() > kMaxAddressChars && CharacterCount(TrimBlanks(line)) > kMaxAddressChars)
+            result.tooLong.push_back(number);
+        else
+            result.lines.emplace_back(TrimBlanks(line));
     }
     return result;
+}
+
+std::string UrlFileNote(const std::string& path, const UrlFileLines& file, std::size_t capacity)
+{
+    std::string note;
+    const std::string named = "The list file \"" + path + "\" has ";
+    if (file.leftOut > 0) {
+        note = named + std::to_string(file.leftOut) + (file.leftOut == 1 ? " line" : " lines") + " more than the "
+               + std::to_string(capacity) + " that a list can hold; the run uses the first " + std::to_string(capacity)
+               + ".";
+    }
+    if (!file.tooLong.empty()) {
+        const bool one = file.tooLong.size() == 1;
+        note += note.empty() ? named : std::string(" It has ");
+        note += (one ? "an address" : "addresses") + std::string(" longer than a browser takes (")
+                + std::to_string(kMaxAddressChars) + " characters) on " + LineNumbers(file.tooLong) + "; the run leaves "
+                + (one ? "it" : "them") + " out.";
+    }
+    return note;
 }
 
 std::string ReadUrlFile(const std::string& path)

@@ -61,6 +61,47 @@ TEST(MoveCursor, PathStepsComeAboutFiveHundredAndFiveColumnsASecondAndTheMoveEnd
     EXPECT_EQ(f.took, 201 * 1980 / 1000);
 }
 
+TEST(MoveCursor, APathHeldUpGoesOnAtItsPaceFromWhereItStoppedAndStillEndsOnItsTarget)
+{
+    struct Stall {
+        const char* what;
+        void (*hold)(CursorFixture&);
+    };
+    const Stall stalls[] = {
+        {"a busy machine", [](CursorFixture& f) { f.clock.advance(300); }},
+        {"a modal dialog held open", [](CursorFixture& f) {
+             f.scheduler.dialogOpen = true;
+             f.scheduler.runFor(300);
+             f.scheduler.closeDialog();
+         }},
+    };
+    for (const Stall& stall : stalls) {
+        SCOPED_TRACE(stall.what);
+        CursorFixture f;
+        f.pointer.placeAt({400, 300});
+        f.scriptTarget(1, 280, 60); // (600, 300): 201 steps
+        const std::int64_t start = f.clock.milliseconds();
+        std::int64_t ended = -1;
+        ASSERT_TRUE(f.motion.MoveCursor(kOff, "", kOff, kOn, [&] { ended = f.clock.milliseconds(); }));
+        f.scheduler.runFor(100); // steps 0 to 51
+        stall.hold(f);
+        const std::int64_t resumed = f.clock.milliseconds();
+        f.scheduler.runFor(60'000);
+
+        EXPECT_EQ(f.trace(), HorizontalPath(400, 300, 201, +1));
+        std::vector<std::int64_t> stepTimes;
+        for (std::size_t k = 0; k < f.pointer.calls.size(); ++k)
+            if (f.pointer.calls[k].rfind("move ", 0) == 0)
+                stepTimes.push_back(f.pointer.timesOfCalls[k]);
+        ASSERT_EQ(stepTimes.size(), 201u);
+        ASSERT_EQ(stepTimes[51], start + 100);
+        // Step 52 was due in the stall and comes at its end; the rest follow as a path's first steps do.
+        for (std::size_t i = 52; i < stepTimes.size(); ++i)
+            ASSERT_EQ(stepTimes[i], resumed + static_cast<std::int64_t>((i - 52) * 1980 / 1000)) << "step " << i;
+        EXPECT_EQ(ended, resumed + 149 * 1980 / 1000);
+    }
+}
+
 TEST(MoveCursor, PathToTheLeftSagsTheSameWay)
 {
     CursorFixture f;

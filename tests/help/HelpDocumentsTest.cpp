@@ -2,12 +2,14 @@
 #include "RtfReader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kestrova::ui::help {
@@ -22,7 +24,7 @@ struct Shipped {
 TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
 {
     const Shipped documents[] = {
-        {"q1.hlp", "Web Sites", {"501", "CR LF", "chromium-driver", "geckodriver", "chromedriver"}},
+        {"q1.hlp", "Web Sites", {"501", "CR LF", "DevTools", "geckodriver", "Google Chrome"}},
         {"q2.hlp", "Cursor Moves", {"800 × 600", "10", "300", "Unchecked: jump", "Checked: path"}},
         {"q3.hlp", "General Settings", {"Chromium Turned Off", "60", "Start", "Stop", "Exit"}},
         {"Descrip.hlp", "Kestrova", {"MIT", "free software", "repository", "kestrova.conf", "Pause while I use the computer"}},
@@ -85,6 +87,61 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         EXPECT_EQ(document.toPlainText().contains(QString::fromUtf8(claim.words)), claim.said)
             << claim.file << (claim.said ? " does not say: " : " still says: ") << claim.words;
     }
+}
+
+QString PlainText(const char* name)
+{
+    QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument document;
+    ReadRichText(file.readAll(), document);
+    return document.toPlainText();
+}
+
+// The program's facts, each with the words that, all in one sentence of any document, would say
+// what is no longer so, and what the document that tells of it says now.
+TEST(HelpDocuments, DescribeTheMechanismsTheProgramHasNow)
+{
+    struct Fact {
+        const char* fact;
+        std::vector<const char*> stale;
+        const char* file;
+        const char* says;
+    };
+    const Fact facts[] = {
+        {"Chromium and Google Chrome are driven over their own DevTools pipe", {"chromedriver"}, "q1.hlp",
+         "DevTools pipe"},
+        {"the package needs Chromium alone", {"chromium-driver"}, "q1.hlp", "apt-get install chromium"},
+        {"only Firefox needs a WebDriver server", {"browser", "with its WebDriver server"}, "Descrip.hlp", "geckodriver"},
+        {"with no browser to drive, the run ends with a message", {"browser", "does not begin"}, "q1.hlp",
+         "and the run ends"},
+        {"a closed browser window opens again at the next site change", {"Turned Off", "closed"}, "q3.hlp",
+         "a new window at the next site change"},
+        {"only a browser whose process has gone ends the program", {"Turned Off", "window"}, "q3.hlp", "process"},
+        {"the browser's temporary folder is written besides the settings file", {"only file"}, "Descrip.hlp",
+         "temporary folder"},
+        {"the pause is a check box in the main window too", {"system tray", "remembered value"}, "q3.hlp",
+         "WebSites frame"},
+    };
+    const char* documents[] = {"q1.hlp", "q2.hlp", "q3.hlp", "Descrip.hlp"};
+    for (const char* name : documents) {
+        const QString text = PlainText(name);
+        ASSERT_FALSE(text.isEmpty()) << name;
+        static const QRegularExpression kSentenceEnd(QStringLiteral("[.!?](\\s|$)|\\n"));
+        for (const QString& sentence : text.split(kSentenceEnd, Qt::SkipEmptyParts)) {
+            for (const Fact& fact : facts) {
+                const bool stale = std::all_of(fact.stale.begin(), fact.stale.end(), [&](const char* words) {
+                    return sentence.contains(QString::fromUtf8(words), Qt::CaseInsensitive);
+                });
+                EXPECT_FALSE(stale) << name << " says what is no longer so (" << fact.fact
+                                    << "): " << sentence.toStdString();
+            }
+        }
+    }
+    for (const Fact& fact : facts)
+        EXPECT_TRUE(PlainText(fact.file).contains(QString::fromUtf8(fact.says))) << fact.file << " does not say that "
+                                                                                  << fact.fact;
 }
 
 } // namespace

@@ -28,11 +28,26 @@ inline constexpr BoxCase kBoxCases[] = {
     {Reading::Interval, "3000000000", false, "is too large"},
     {Reading::Interval, "abc", false, "is not a number"},
     {Reading::Interval, " ", true, "is empty"},
+    // 0 spaces events a second apart; below it they would fall due all the time, fixed or drawn.
+    {Reading::Interval, "0", false, nullptr},
+    {Reading::Interval, "0", true, nullptr},
+    {Reading::Interval, "-1", false, "is too small"},
+    {Reading::Interval, "-1", true, "is too small"},
+    {Reading::Interval, "-0.6", false, "is too small"}, // rounded to -1
+    {Reading::Interval, "-2147483648", false, "is too small"},
 
-    // The area's largest value is 7 x c, but twice the half width (8 x c) must fit 16 bits too.
+    // The box takes 10 to 300, as its label says; beyond that, the area's 16-bit arithmetic is
+    // never reached.
     {Reading::Confinement, "12.5", true, nullptr},
-    {Reading::Confinement, "4095.87", true, nullptr},
-    {Reading::Confinement, "4095.875", true, "is too large"}, // 4 x c is 16383.5, rounded to the even 16384
+    {Reading::Confinement, "10", true, nullptr},
+    {Reading::Confinement, "300", true, nullptr},
+    {Reading::Confinement, "9.99", true, "is too small"},
+    {Reading::Confinement, "0", true, "is too small"},
+    {Reading::Confinement, "-5", true, "is too small"},
+    {Reading::Confinement, "300.01", true, "is too large"},
+    {Reading::Confinement, "4095.87", true, "is too large"},
+    {Reading::Confinement, "4095.875", true, "is too large"},
+    {Reading::Confinement, "-5", false, nullptr}, // not read while confinement is off
     {Reading::Confinement, "4096", true, "is too large"},
     {Reading::Confinement, "4500", true, "is too large"},
     {Reading::Confinement, "4681", true, "is too large"},

@@ -1,4 +1,5 @@
 #include "sites/SiteList.h"
+#include "sites/UrlFile.h"
 
 #include "fakes/FakeTiming.h"
 #include "platform/Failure.h"
@@ -111,6 +112,33 @@ TEST_F(SiteListTest, ALongFileKeepsFiveHundredOneLinesAndSaysHowManyWereLeftOut)
     EXPECT_EQ(sites.LoadUrlFile(listFile(bytes)), 2);
     EXPECT_EQ(sites.UrlLast(), 500);
     EXPECT_EQ(sites.UrlList(500), "http://500.example/");
+    EXPECT_NE(sites.FileNote().find("has 2 lines more than the 501"), std::string::npos) << sites.FileNote();
+}
+
+TEST_F(SiteListTest, AnAddressTooLongForABrowserIsLeftOutWithANoteAndAFileOfNothingElseIsRefused)
+{
+    const std::string tooLong = "http://a.example/?" + std::string(kMaxAddressChars, 'q');
+    const std::string path = listFile("http://one.example/\n" + tooLong + "\nhttp://two.example/");
+    EXPECT_EQ(sites.LoadUrlFile(path), 0);
+    EXPECT_EQ(sites.UrlLast(), 1);
+    EXPECT_EQ(sites.UrlList(1), "http://two.example/");
+    EXPECT_NE(sites.FileNote().find("\"" + path + "\" has an address longer than a browser takes"), std::string::npos)
+        << sites.FileNote();
+    EXPECT_NE(sites.FileNote().find("on line 2;"), std::string::npos) << sites.FileNote();
+
+    listFile(tooLong + "\r\n" + tooLong);
+    try {
+        sites.LoadUrlFile(path);
+        ADD_FAILURE() << "a file of addresses too long was loaded";
+    } catch (const Failure& f) {
+        EXPECT_NE(std::string(f.what()).find("\"" + path + "\" holds no address a browser can take"), std::string::npos)
+            << f.what();
+    }
+    EXPECT_EQ(sites.UrlList(1), "http://two.example/");
+
+    // The note belongs to the file just loaded.
+    sites.LoadUrlFile(listFile("http://one.example/"));
+    EXPECT_EQ(sites.FileNote(), "");
 }
 
 TEST_F(SiteListTest, AnUnreadableOrEmptyFileLeavesTheListAsItWas)

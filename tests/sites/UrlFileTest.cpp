@@ -20,6 +20,18 @@ std::string Repeat(const std::string& piece, int times)
     return s;
 }
 
+// The text of a UTF-16 file with its byte-order mark, as an editor saves "Unicode".
+std::string Utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct Case {
     const char* what;
     std::string bytes;
@@ -58,6 +70,14 @@ TEST(UrlFile, LinesFollowTheListFileRules)
         {"other bytes are read as Latin-1", "caf\xE9\r\n\xFF", {"caf\xC3\xA9", "\xC3\xBF"}},
         {"an overlong form is not UTF-8", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
         {"a cut-off sequence is not UTF-8", "a\xE2\x82", {"a\xC3\xA2\xC2\x82"}},
+        {"UTF-16 little-endian is read as text", Utf16(u" http://b\u00FCcher.example/\r\n\r\nb", false),
+         {"http://b\xC3\xBC" "cher.example/", "", "b"}},
+        {"UTF-16 big-endian is read as text", Utf16(u"http://a.example/\rhttp://\u6F22.example/\n", true),
+         {"http://a.example/", "http://\xE6\xBC\xA2.example/"}},
+        {"a UTF-16 surrogate pair is one character", Utf16(u"a\U0001F600", false), {"a\xF0\x9F\x98\x80"}},
+        {"a lone surrogate and an odd last byte read as U+FFFD", Utf16(u"a\xD800\nb", true) + "c",
+         {"a\xEF\xBF\xBD", "b\xEF\xBF\xBD"}},
+        {"a file of a UTF-16 mark alone has no lines", "\xFF\xFE", {}},
     };
     for (const auto& c : cases) {
         const auto got = SplitUrlFile(c.bytes, 501);
@@ -78,6 +98,50 @@ TEST(UrlFile, KeepsTheFirstLinesAndCountsTheRest)
         EXPECT_EQ(got.lines.size(), s.kept) << s.lines;
         EXPECT_EQ(got.leftOut, s.leftOut) << s.lines;
         EXPECT_EQ(got.lines.back(), s.leftOut == 0 ? "last" : "x") << s.lines;
+    }
+}
+
+TEST(UrlFile, AddressesLongerThanABrowserTakesAreLeftOutAndNamedByLine)
+{
+    const std::string limit(kestrova::kMaxAddressChars, 'a');
+    // Characters, not bytes: each of these takes two bytes of UTF-8.
+    std::string wide;
+    for (std::size_t i = 0; i < kestrova::kMaxAddressChars; ++i)
+        wide += "\xC3\xA9";
+    const auto got = SplitUrlFile("first\n" + limit + "a\n \t" + limit + "\t\n" + wide + "\nx\n" + wide + "\xC3\xA9", 501);
+    ASSERT_EQ(got.lines.size(), 4u);
+    EXPECT_EQ(got.lines[0], "first");
+    EXPECT_EQ(got.lines[1], limit);
+    EXPECT_EQ(got.lines[2], wide);
+    EXPECT_EQ(got.lines[3], "x");
+    EXPECT_EQ(got.tooLong, (std::vector<std::int32_t>{2, 6}));
+
+    EXPECT_EQ(kestrova::UrlFileNote("/home/me/list.txt", got, 501),
+              "The list file \"/home/me/list.txt\" has addresses longer than a browser takes (2097152 characters) on "
+              "lines 2 and 6; the run leaves them out.");
+}
+
+TEST(UrlFile, TheNoteTellsOfLinesBeyondTheCapacityAndOfAddressesLeftOut)
+{
+    struct NoteCase {
+        std::int32_t leftOut;
+        std::vector<std::int32_t> tooLong;
+        std::string note;
+    };
+    const NoteCase cases[] = {
+        {0, {}, ""},
+        {1, {}, "The list file \"l.txt\" has 1 line more than the 501 that a list can hold; the run uses the first 501."},
+        {0, {3}, "The list file \"l.txt\" has an address longer than a browser takes (2097152 characters) on line 3; "
+                 "the run leaves it out."},
+        {2, {1, 4, 9},
+         "The list file \"l.txt\" has 2 lines more than the 501 that a list can hold; the run uses the first 501. It "
+         "has addresses longer than a browser takes (2097152 characters) on lines 1, 4 and 9; the run leaves them out."},
+    };
+    for (const auto& c : cases) {
+        kestrova::UrlFileLines file;
+        file.leftOut = c.leftOut;
+        file.tooLong = c.tooLong;
+        EXPECT_EQ(kestrova::UrlFileNote("l.txt", file, 501), c.note);
     }
 }
 
