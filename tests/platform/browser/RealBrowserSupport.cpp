@@ -3,7 +3,9 @@
 #include "platform/process/ProcessTable.h"
 #include "platform/process/Wait.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -14,6 +16,33 @@
 namespace kestrova::test {
 
 using namespace std::chrono_literals;
+
+RecordingLaunchers::RecordingLaunchers()
+    : m_folder(std::filesystem::temp_directory_path() / ("kestrova-launchers-" + std::to_string(::getpid())))
+{
+    std::filesystem::create_directories(m_folder);
+    for (const char* launcher : {"xdg-open", "xdg-email", "gio"}) {
+        std::ofstream(m_folder / launcher) << "#!/bin/sh\necho \"$0 $*\" >> '" << (m_folder / "launched").string()
+                                           << "'\n";
+        std::filesystem::permissions(m_folder / launcher, std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    m_oldPath = path ? path : "";
+    ::setenv("PATH", (m_folder.string() + ":" + m_oldPath).c_str(), 1);
+}
+
+RecordingLaunchers::~RecordingLaunchers()
+{
+    ::setenv("PATH", m_oldPath.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+std::string RecordingLaunchers::launched() const
+{
+    std::ifstream file(m_folder / "launched");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::string> Leftovers(pid_t group, const std::filesystem::path& folder)
 {

@@ -22,6 +22,22 @@ int FreeLoopbackPort();
 // abstract name starts with "@").
 std::vector<std::string> ListeningSockets(pid_t group);
 
+// The desktop's launchers (xdg-open, xdg-email, gio) first on this process's PATH while it lives,
+// each recording what it was given, so that a launch that should never happen shows.
+class RecordingLaunchers {
+public:
+    RecordingLaunchers();
+    ~RecordingLaunchers();
+    RecordingLaunchers(const RecordingLaunchers&) = delete;
+    RecordingLaunchers& operator=(const RecordingLaunchers&) = delete;
+    // What the launchers were given, a line a launch; empty when none was made.
+    std::string launched() const;
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_oldPath;
+};
+
 // Passes every call on and counts the calls of quit().
 class QuitCounter final : public Browser {
 public:

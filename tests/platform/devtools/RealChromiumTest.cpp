@@ -230,42 +230,9 @@ TEST_F(RealChromiumTest, DownloadsWriteNothingOutsideTheBrowsersFolder)
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-// The desktop's launchers for the test's run: each records what it was given, so that a launch
-// that should never happen shows.
-class RecordingLaunchers {
-public:
-    RecordingLaunchers()
-        : m_folder(std::filesystem::temp_directory_path() / ("kestrova-launchers-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_folder);
-        for (const char* launcher : {"xdg-open", "xdg-email", "gio"}) {
-            std::ofstream(m_folder / launcher) << "#!/bin/sh\necho \"$0 $*\" >> '" << record().string() << "'\n";
-            std::filesystem::permissions(m_folder / launcher, std::filesystem::perms::owner_all);
-        }
-        const char* path = std::getenv("PATH");
-        m_oldPath = path ? path : "";
-        ::setenv("PATH", (m_folder.string() + ":" + m_oldPath).c_str(), 1);
-    }
-    ~RecordingLaunchers()
-    {
-        ::setenv("PATH", m_oldPath.c_str(), 1);
-        std::filesystem::remove_all(m_folder);
-    }
-    std::filesystem::path record() const { return m_folder / "launched"; }
-    std::string launched() const
-    {
-        std::ifstream file(record());
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path m_folder;
-    std::string m_oldPath;
-};
-
 TEST_F(RealChromiumTest, PagesHandNoAddressToAProgramOfTheDesktop)
 {
-    RecordingLaunchers launchers;
+    test::RecordingLaunchers launchers;
     // A mail link clicked by the person's pointer, then the page sending itself to mail and to a
     // scheme of some program's own.
     server.setPage("/page1", "<!doctype html><title>mail</title><body style='margin:0'>"

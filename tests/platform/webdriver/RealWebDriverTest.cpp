@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <unistd.h>
 
@@ -74,4 +75,19 @@ TEST_F(RealWebDriverTest, AKilledDriverLeavesTheBrowserGone)
     ASSERT_TRUE(server.waitFor("/page1", 30s));
     ASSERT_EQ(::kill(browser.processGroup(), SIGKILL), 0); // the driver alone, its browser stays
     EXPECT_THROW(show(2), BrowserGone);
+}
+
+TEST_F(RealWebDriverTest, APagesPrintAndMailLinksOpenNothing)
+{
+    test::RecordingLaunchers launchers;
+    // print() holds the page's script while a print preview is open; the mail address would go to
+    // a launcher of the desktop, which the session's browser must not reach.
+    server.setPage("/page1", "<!doctype html><title>print</title><script>window.print();"
+                             "fetch('/after-print'); location.href = 'mailto:someone@example.com';"
+                             "setTimeout(() => fetch('/mail-done'), 1000)</script>");
+    show(1);
+    EXPECT_TRUE(server.waitFor("/after-print", 30s)) << "the page's print() opened a print preview";
+    EXPECT_TRUE(server.waitFor("/mail-done", 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(launchers.launched(), "");
 }
