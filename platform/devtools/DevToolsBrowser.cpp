@@ -23,6 +23,9 @@ using json = nlohmann::json;
 constexpr auto kStartLimit = std::chrono::seconds(30);
 constexpr auto kWindowLimit = std::chrono::seconds(10);
 constexpr auto kQuitLimit = std::chrono::seconds(2);
+// How long the browser's own process may take to answer a question about itself: far longer than
+// a running one ever takes, even while its pages are busy.
+constexpr auto kAnswerLimit = std::chrono::seconds(1);
 // Chromium's own temporary files go into the run's folder only where its path leaves room for
 // Chromium's socket (".org.chromium.Chromium.XXXXXX/SingletonSocket" in a socket path's 107
 // characters); in a deeper one Chromium cannot start at all.
@@ -306,6 +309,10 @@ void DevToolsBrowser::setStatusBar(bool shown) { requireBars(shown, "status bar"
 
 void DevToolsBrowser::setVisible(bool visible)
 {
+    // Asked first, as each site change begins: a stopped browser costs a change one short wait,
+    // not the full limit of every call it would make.
+    if (!answers())
+        throw Failure(m_choice.name + " does not answer: the address was not sent.");
     // With its window closed there is nothing to show: the navigation that follows opens one.
     if (!runPage())
         return;
@@ -324,9 +331,14 @@ void DevToolsBrowser::setVisible(bool visible)
 
 void DevToolsBrowser::navigate(const std::string& address)
 {
+    // A browser that answers nothing (stopped, or swamped) is sent nothing more: on waking it
+    // would carry out every change queued for it at once.
+    if (!answers())
+        throw Failure(m_choice.name + " does not answer: the address was not sent.");
     const auto session = runPage();
     if (!session) {
         openWindow(BrowserAddress(address));
+        m_pageIgnoresInput = false;
         return;
     }
     try {
@@ -337,9 +349,25 @@ void DevToolsBrowser::navigate(const std::string& address)
         rethrow(failure);
     } catch (const Failure&) {
         // No answer yet: the page is slow to answer, and goes on loading in the window; or the
-        // window closed meanwhile, and the next change opens a new one.
+        // window closed meanwhile, and the next change opens a new one. Unless the browser itself
+        // answers nothing: then it has not taken the address up.
         if (processEnded())
             throw BrowserGone(m_choice.name + " has ended.");
+        if (!answers())
+            throw Failure(m_choice.name + " does not answer: the address was not taken up.");
+    }
+    m_pageIgnoresInput = false;
+}
+
+bool DevToolsBrowser::answers()
+{
+    try {
+        m_connection->call("Browser.getVersion", json::object(), {}, kAnswerLimit);
+        return true;
+    } catch (const PipeClosed& failure) {
+        rethrow(failure);
+    } catch (const Failure&) {
+        return false;
     }
 }
 
@@ -368,6 +396,10 @@ PageSize DevToolsBrowser::viewportSize()
 
 void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t y)
 {
+    // A page busy with its own scripts takes no input until it is left: waiting on it for every
+    // move and click would hold the site changes behind them.
+    if (m_pageIgnoresInput)
+        throw Failure("The page of " + m_choice.name + " takes no input: it is busy with its own scripts.");
     const auto session = currentSession();
     json event{{"x", x}, {"y", y}};
     switch (input) {
@@ -387,7 +419,16 @@ void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t 
     }
     // Waited for until the page has taken it, so that a site change right after it cannot come
     // first; but only briefly, so that a page busy with its own scripts holds up no site change.
-    call(*session, "Input.dispatchMouseEvent", event, kInputLimit);
+    try {
+        session->call("Input.dispatchMouseEvent", event, kInputLimit);
+    } catch (const DevToolsError& failure) {
+        rethrow(failure);
+    } catch (const PipeClosed& failure) {
+        rethrow(failure);
+    } catch (const Failure& failure) {
+        m_pageIgnoresInput = !processEnded();
+        rethrow(failure);
+    }
 }
 
 void DevToolsBrowser::quit()

@@ -84,6 +84,8 @@ private:
                         std::chrono::milliseconds limit);
     // Whether the browser's process has ended; a browser given as a pipe has none to end.
     bool processEnded();
+    // Whether the browser's own process answers at all; throws BrowserGone once it has ended.
+    bool answers();
     [[noreturn]] void rethrow(const Failure& failure);
     void requireBars(bool shown, const char* bar);
 
@@ -96,6 +98,7 @@ private:
     std::atomic<pid_t> m_group{-1};
     std::unique_ptr<DevToolsConnection> m_connection;
     std::string m_pageTarget; // the window the run shows its pages in
+    bool m_pageIgnoresInput = false; // the page shown let a move or click go unanswered
 
     mutable std::mutex m_mutex;
     std::condition_variable m_attached;

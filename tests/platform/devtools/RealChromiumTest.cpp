@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -270,6 +271,49 @@ TEST_F(RealChromiumTest, PrintingAndFileInputsOpenNothingForBlindClicksToLandIn)
     ASSERT_TRUE(server.waitFor("/file-clicked", 30s));
     // A file chooser would be a second window of the browser's.
     EXPECT_FALSE(WaitUntil(3s, 100ms, [this] { return windowCount() > 1; })) << "a file chooser opened";
+}
+
+TEST_F(RealChromiumTest, APageThatSpinsTakesNoFurtherInputAndIsLeftAtTheNextChange)
+{
+    server.setPage("/page1", "<!doctype html><title>spin</title><script>setTimeout(() => { while (true) {} }, 300)"
+                             "</script>");
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    std::this_thread::sleep_for(1s);
+    // The first input waits its bound for the busy page; after it the page takes none at once.
+    EXPECT_THROW(browser.pagePointer(PageInput::Move, 10, 10), Failure);
+    try {
+        browser.pagePointer(PageInput::Press, 10, 10);
+        ADD_FAILURE() << "a busy page was sent more input";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("busy"), std::string::npos) << failure.what();
+    }
+    show(2);
+    EXPECT_TRUE(server.waitFor("/page2", 30s));
+}
+
+TEST_F(RealChromiumTest, AStoppedBrowserShowsNoPageAndGetsNoQueueOfChanges)
+{
+    show(1);
+    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_EQ(::kill(-browser.processGroup(), SIGSTOP), 0);
+    EXPECT_THROW(show(2), Failure);
+    EXPECT_THROW(show(3), Failure);
+    EXPECT_THROW(show(4), Failure);
+    ASSERT_EQ(::kill(-browser.processGroup(), SIGCONT), 0);
+    ASSERT_TRUE(WaitUntil(30s, 200ms, [this] {
+        try {
+            show(5);
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    }));
+    ASSERT_TRUE(server.waitFor("/page5", 30s));
+    // At most the one change sent before the browser was found stopped was carried out late.
+    const auto requests = server.requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "GET /page3"), 0);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "GET /page4"), 0);
 }
 
 TEST_F(RealChromiumTest, AKilledBrowserIsGoneAndLeavesNothing)
