@@ -21,7 +21,7 @@ Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const Ba
     Backends backends;
     backends.windows = std::make_unique<QtWindowServices>();
     backends.clock = std::make_unique<SystemClock>();
-    backends.scheduler = std::make_unique<QtScheduler>(*backends.clock);
+    backends.scheduler = std::make_unique<QtScheduler>(*backends.clock, QtWindowServices::modalDialog);
     backends.dice = std::make_unique<SystemDice>();
     auto screen = std::make_unique<X11Pointer>();
     backends.activity = std::make_unique<X11Activity>(*screen);

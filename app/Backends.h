@@ -7,7 +7,7 @@
 #include "platform/Dice.h"
 #include "platform/OwnedBrowser.h"
 #include "platform/Pointer.h"
-#include "platform/qt/QtScheduler.h"
+#include "platform/eventloop/QtScheduler.h"
 #include "platform/qt/QtWindowServices.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 

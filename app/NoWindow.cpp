@@ -2,14 +2,14 @@
 
 #include "ChosenBrowser.h"
 #include "NoWindowParts.h"
-#include "SignalExit.h"
 #include "WebDriverSetting.h"
 
 #include "platform/ActivitySource.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/devtools/PagePointer.h"
-#include "platform/qt/QtScheduler.h"
+#include "platform/eventloop/SignalExit.h"
+#include "platform/eventloop/QtScheduler.h"
 #include "platform/webdriver/BackgroundBrowser.h"
 #include "platform/webdriver/WebDriverBrowser.h"
 #include "run/Engine.h"

@@ -1,8 +1,8 @@
 #include "Program.h"
 
-#include "SignalExit.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
+#include "platform/eventloop/SignalExit.h"
 #include "ui/WindowControls.h"
 
 namespace kestrova::app {
