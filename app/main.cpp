@@ -4,8 +4,9 @@
 #include "app/NoWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
-#include "app/SingleInstance.h"
 #include "app/WebDriverSetting.h"
+#include "platform/qt/ShowOnRequest.h"
+#include "platform/x11/X11Instance.h"
 
 #include <QApplication>
 
@@ -30,9 +31,9 @@ int main(int argc, char* argv[])
         ::setenv("MOZ_HEADLESS", "1", 1);
         return kestrova::app::RunWithoutWindow(presets, argc, argv);
     }
-    kestrova::app::SingleInstance instance;
+    kestrova::X11Instance instance;
     if (const auto running = instance.alreadyRunning()) {
-        std::fprintf(stderr, "%s\n", running->toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", running->c_str());
         return 0;
     }
     // Before any thread starts: a Firefox started through its WebDriver server reads it there.
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     mainWindow.show();
-    instance.showOnRequest(mainWindow);
+    const kestrova::ShowOnRequest showOnRequest(instance, mainWindow);
     if (presets.start)
         kestrova::app::StartWhenShown(mainWindow);
     return QApplication::exec();
