@@ -4,7 +4,7 @@
 #include "app/NoWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
-#include "app/WebDriverSetting.h"
+#include "app/RealParts.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -49,10 +49,7 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto place = kestrova::app::ChooseBrowserPlace(presets.webdriver);
-    for (const QString& note : place.notes)
-        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
-    kestrova::app::Program program(place.remote, {.headless = presets.headless, .pointer = presets.pointer});
+    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts()));
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
