@@ -203,6 +203,9 @@ QCommandLineOption QtOption(const Option& option)
                               option.valueName ? QString::fromUtf8(option.valueName) : QString());
 }
 
+// Boxes by control name, with their texts, in the order set.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
 // An interval option of a run with no window: one box's seconds, or four for the advanced timing.
 struct IntervalOption {
     QString option;
@@ -212,14 +215,13 @@ struct IntervalOption {
 
 // The boxes that an interval option sets, with their texts, or why it cannot be used: the box's
 // own rule with the mode box as the option's --*-random leaves it.
-std::variant<std::vector<std::pair<std::string, std::string>>, QString>
-CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
+std::variant<Settings, QString> CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
 {
     const QStringList texts = option.advanced ? value.split(QLatin1Char(',')) : QStringList{value};
     if (texts.size() != (option.advanced ? 4 : 1))
         return QStringLiteral("--%1: %2 is not four numbers of seconds separated by commas.")
             .arg(option.option, Quoted(value));
-    std::vector<std::pair<std::string, std::string>> boxes;
+    Settings boxes;
     for (int n = 0; n < texts.size(); ++n) {
         const BoxSetting& box = option.advanced ? AlternativeOf(option.fixed, n + 1) : SettingOf(option.fixed);
         const std::string text = texts[n].toStdString();
@@ -248,7 +250,6 @@ const IntervalBoxes kIntervalBoxes[] = {
      control::kAdvancedTimingCursor},
 };
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
 
 void Tick(Settings& settings, std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); }
 
