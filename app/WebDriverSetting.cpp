@@ -43,7 +43,7 @@ BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
     if (kept.isEmpty())
         return place;
     try {
-        place.remote = ParseWebDriverEndpoint(kept.toStdString());
+        place.remote = WebDriverChoice(kept).endpoint;
         place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; --webdriver local goes back "
                                       "to this machine's browser.")
                            .arg(QString::fromStdString(RemoteBrowserName(*place.remote)), settings.fileName());
