@@ -4,50 +4,77 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemDice.h"
 #include "platform/browser/BackgroundBrowser.h"
-#include "platform/browser/ChosenBrowser.h"
 #include "platform/browser/PagePointer.h"
-#include "platform/webdriver/RemoteWebDriverBrowser.h"
-#include "platform/x11/X11Activity.h"
-#include "platform/x11/X11Pointer.h"
 
-#include <cstdlib>
-#include <iostream>
+#include <string_view>
 
 namespace kestrova::app {
+namespace {
 
-Backends CreateBackends(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options)
+// Nobody sits at a machine with no display: the run never waits for a person.
+class NoPerson final : public ActivitySource {
+public:
+    void restart() override {}
+    std::optional<std::chrono::milliseconds> sinceUserInput() override { return std::nullopt; }
+};
+
+bool Usable(Pointer& pointer)
 {
+    try {
+        pointer.ensureAvailable();
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+} // namespace
+
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
+                                const std::function<bool()>& xPointerUsable)
+{
+    if (asked)
+        return *asked;
+    if (browserOffScreen || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
+        return PointerPlace::Page;
+    return PointerPlace::Screen;
+}
+
+Backends CreateBackends(const Presets& presets, const Parts& parts)
+{
+    const bool window = !presets.noWindow;
+    const BrowserPlace place = parts.browserPlace(presets.webdriver);
+    for (const QString& note : place.notes)
+        parts.say(note);
+
     Backends backends;
-    backends.windows = std::make_unique<QtWindowServices>();
+    if (window)
+        backends.windows = std::make_unique<QtWindowServices>();
     backends.clock = std::make_unique<SystemClock>();
-    backends.scheduler = std::make_unique<QtScheduler>(*backends.clock);
+    backends.scheduler =
+        std::make_unique<QtScheduler>(*backends.clock, window ? parts.modalDialog : QtScheduler::ModalDialog());
     backends.dice = std::make_unique<SystemDice>();
-    auto screen = std::make_unique<X11Pointer>();
-    backends.activity = std::make_unique<X11Activity>(*screen);
-    const auto xPointerUsable = [&screen] {
-        try {
-            screen->ensureAvailable();
-            return true;
-        } catch (const Failure&) {
-            return false;
-        }
-    };
-    const PointerPlace place =
-        ChoosePointerPlace(options.pointer, options.headless || remote.has_value(), std::getenv("XDG_SESSION_TYPE"),
-                           xPointerUsable);
-    if (remote)
-        backends.driver = std::make_unique<RemoteWebDriverBrowser>(*remote);
-    else
-        backends.driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), options.headless);
+    Screen screen;
+    if (window) {
+        screen = parts.screen();
+        backends.activity = std::move(screen.activity);
+    } else {
+        backends.activity = std::make_unique<NoPerson>();
+    }
+    // With no window there is no display to move a pointer on.
+    const auto asked = window ? presets.pointer : std::optional(PointerPlace::Page);
+    backends.place = ChoosePointerPlace(asked, presets.headless || place.remote.has_value(),
+                                        parts.sessionType, [&screen] { return Usable(*screen.pointer); });
+    backends.driver = place.remote ? parts.remoteBrowser(*place.remote) : parts.localBrowser(presets.headless);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
-    if (place == PointerPlace::Page) {
-        std::cerr << "Kestrova moves the pointer inside the browser's page.\n";
+    if (backends.place == PointerPlace::Page) {
+        parts.say(QStringLiteral("Kestrova moves the pointer inside the browser's page."));
         backends.pointer = std::make_unique<PagePointer>(*backends.browser);
         // The activity source reads the X pointer, which must outlive it.
-        backends.screen = std::move(screen);
+        backends.screen = std::move(screen.pointer);
     } else {
-        std::cerr << "Kestrova moves the screen's pointer.\n";
-        backends.pointer = std::move(screen);
+        parts.say(QStringLiteral("Kestrova moves the screen's pointer."));
+        backends.pointer = std::move(screen.pointer);
     }
     return backends;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kestrova::app {
 namespace {
@@ -70,19 +71,140 @@ std::optional<QString> CheckListFile(const QString& path)
     return std::nullopt;
 }
 
-// "local", or a URL that a browser session can be asked of.
-std::optional<QString> CheckWebDriver(const QString& value)
+// Which runs an option is for: a box of the run with no window is set in the window itself.
+enum class Runs { Any, NoWindowOnly };
+
+// Sets the presets from an option given with `value` (empty for a switch), or says why it cannot.
+using Setter = std::optional<QString> (*)(const QString& value, Presets& presets);
+
+struct Option {
+    const char* name;
+    char letter; // its one-letter form, if any
+    const char* valueName; // null for a switch
+    Runs runs;
+    Setter set; // null: read by the run's builder (or --help and --version, read first)
+    const char* description;
+};
+
+std::optional<QString> SetListFile(const QString& path, Presets& presets)
 {
-    if (value == QLatin1String("local"))
-        return std::nullopt;
+    if (const auto wrong = CheckListFile(path))
+        return wrong;
+    presets.listFile = QFileInfo(path).absoluteFilePath();
+    return std::nullopt;
+}
+
+std::optional<QString> SetHours(const QString& text, Presets& presets)
+{
+    if (const auto wrong = CheckNumber(QStringLiteral("hours"), text, kMostHours))
+        return wrong;
+    presets.hours = text;
+    return std::nullopt;
+}
+
+// The minutes rule brings any number into 1 to 60, so only the text can be wrong.
+std::optional<QString> SetMinutes(const QString& text, Presets& presets)
+{
+    if (const auto wrong = CheckNumber(QStringLiteral("minutes"), text, std::nullopt))
+        return wrong;
+    presets.minutes = text;
+    return std::nullopt;
+}
+
+std::optional<QString> SetPauseWhileUsed(const QString& value, Presets& presets)
+{
+    if (value != QLatin1String("on") && value != QLatin1String("off"))
+        return QStringLiteral("--pause-while-used: %1 is neither on nor off.").arg(Quoted(value));
+    presets.pauseWhileUsed = value == QLatin1String("on");
+    return std::nullopt;
+}
+
+// "local", or a URL that a browser session can be asked of.
+std::optional<QString> SetWebDriver(const QString& value, Presets& presets)
+{
     try {
-        ParseWebDriverEndpoint(value.toStdString());
+        presets.webdriver = WebDriverChoice::FromOption(value);
         return std::nullopt;
     } catch (const Failure& failure) {
         const QString shown = QString::fromStdString(WithoutCredentials(value.toStdString()));
         return QStringLiteral("--webdriver: %1 %2").arg(Quoted(shown), QString::fromStdString(failure.what()));
     }
 }
+
+std::optional<QString> SetPointer(const QString& value, Presets& presets)
+{
+    if (value != QLatin1String("screen") && value != QLatin1String("page"))
+        return QStringLiteral("--pointer: %1 is neither screen nor page.").arg(Quoted(value));
+    presets.pointer = value == QLatin1String("page") ? PointerPlace::Page : PointerPlace::Screen;
+    return std::nullopt;
+}
+
+template <bool Presets::*flag>
+std::optional<QString> Switch(const QString&, Presets& presets)
+{
+    presets.*flag = true;
+    return std::nullopt;
+}
+
+const char kDescription[] =
+    "Keeps web browsing going with nobody at the keyboard: sends a web browser to addresses drawn\n"
+    "at random from a list and moves and clicks the mouse pointer, for a browsing time.\n"
+    "The options preset the main window as if typed there; see kestrova(1).";
+
+// Every option, in the order --help lists them and their values are checked.
+const Option kOptions[] = {
+    {"help", 'h', nullptr, Runs::Any, nullptr, "Show this help and exit."},
+    {"version", 'v', nullptr, Runs::Any, nullptr, "Show the program's version and exit."},
+    {"list", 0, "FILE", Runs::Any, SetListFile,
+     "Use the web addresses in FILE, one a line, in place of the built-in list."},
+    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
+    {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10)."},
+    {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
+    {"pause-while-used", 0, "on|off", Runs::Any, SetPauseWhileUsed,
+     "Pause while I use the computer: on or off, for this launch only."},
+    {"webdriver", 0, "URL|local", Runs::Any, SetWebDriver,
+     "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
+     "from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
+     "otherwise). 'local' goes back to this machine's browser."},
+    {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
+     "Start this machine's browser without a window; the mouse pointer then moves inside the browser's page."},
+    {"pointer", 0, "screen|page", Runs::Any, SetPointer,
+     "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
+     "--headless or on a Wayland session or with no X pointer, else the screen's."},
+    {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
+     "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
+     "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
+     "output; the program ends with status 0 when the browsing time has passed, 1 when the browser is gone. The "
+     "options below set the window's boxes."},
+    {"site-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between site changes (start value 10)."},
+    {"site-intervals", 0, "S1,S2,S3,S4", Runs::NoWindowOnly, nullptr,
+     "Advanced timing: each wait between site changes is one of these four, drawn at random."},
+    {"site-random", 0, nullptr, Runs::NoWindowOnly, nullptr,
+     "Each wait between site changes is a random number of seconds up to the interval (at most 32767)."},
+    {"cursor-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between cursor moves (start value 10)."},
+    {"cursor-intervals", 0, "S1,S2,S3,S4", Runs::NoWindowOnly, nullptr,
+     "Advanced timing: each wait between cursor moves is one of these four, drawn at random."},
+    {"cursor-random", 0, nullptr, Runs::NoWindowOnly, nullptr,
+     "Each wait between cursor moves is a random number of seconds up to the interval (at most 32767)."},
+    {"cursor-path", 0, nullptr, Runs::NoWindowOnly, nullptr,
+     "The cursor moves along a sagging path, clicking every 20 steps, in place of a jump."},
+    {"click", 0, nullptr, Runs::NoWindowOnly, nullptr, "Click where a cursor jump lands (not on a path)."},
+    {"confine", 0, "PERCENT", Runs::NoWindowOnly, nullptr,
+     "Confine the cursor moves to PERCENT of their usual area (the window suggests 10 to 300)."},
+};
+
+QCommandLineOption QtOption(const Option& option)
+{
+    QStringList names;
+    if (option.letter != 0)
+        names << QString(QLatin1Char(option.letter));
+    names << QString::fromUtf8(option.name);
+    return QCommandLineOption(names, QString::fromUtf8(option.description),
+                              option.valueName ? QString::fromUtf8(option.valueName) : QString());
+}
+
+// Boxes by control name, with their texts, in the order set.
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // An interval option of a run with no window: one box's seconds, or four for the advanced timing.
 struct IntervalOption {
@@ -93,14 +215,13 @@ struct IntervalOption {
 
 // The boxes that an interval option sets, with their texts, or why it cannot be used: the box's
 // own rule with the mode box as the option's --*-random leaves it.
-std::variant<std::vector<std::pair<std::string, std::string>>, QString>
-CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
+std::variant<Settings, QString> CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
 {
     const QStringList texts = option.advanced ? value.split(QLatin1Char(',')) : QStringList{value};
     if (texts.size() != (option.advanced ? 4 : 1))
         return QStringLiteral("--%1: %2 is not four numbers of seconds separated by commas.")
             .arg(option.option, Quoted(value));
-    std::vector<std::pair<std::string, std::string>> boxes;
+    Settings boxes;
     for (int n = 0; n < texts.size(); ++n) {
         const BoxSetting& box = option.advanced ? AlternativeOf(option.fixed, n + 1) : SettingOf(option.fixed);
         const std::string text = texts[n].toStdString();
@@ -109,6 +230,95 @@ CheckIntervals(const IntervalOption& option, const QString& value, bool randomiz
         boxes.emplace_back(box.name, text);
     }
     return boxes;
+}
+
+// The boxes of one kind of event in a run with no window: its interval, its four advanced ones and
+// whether its waits are random.
+struct IntervalBoxes {
+    const char* fixed;
+    const char* four;
+    const char* random;
+    Box box;
+    std::string_view randomBox;
+    std::string_view advancedBox;
+};
+
+const IntervalBoxes kIntervalBoxes[] = {
+    {"site-interval", "site-intervals", "site-random", Box::TimeIntervalWeb, control::kRndmWebTime,
+     control::kAdvancedTimingWeb},
+    {"cursor-interval", "cursor-intervals", "cursor-random", Box::TimeIntervalCursor, control::kRandomCursorMove,
+     control::kAdvancedTimingCursor},
+};
+
+
+void Tick(Settings& settings, std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); }
+
+// The boxes' start texts, joined as the option would give them.
+QString StartTexts(Box box, bool advanced)
+{
+    QStringList starts;
+    for (int n = 1; n <= (advanced ? 4 : 1); ++n)
+        starts << QString::fromUtf8((advanced ? AlternativeOf(box, n) : SettingOf(box)).startText);
+    return starts.join(QLatin1Char(','));
+}
+
+// Sets one kind of event's boxes from its options, or says why it cannot. The start texts are
+// checked too: a randomized bound must fit where a fixed interval need not.
+std::optional<QString> SetIntervals(const QCommandLineParser& parser, const IntervalBoxes& kind, Settings& settings)
+{
+    const bool randomized = parser.isSet(QString::fromUtf8(kind.random));
+    Tick(settings, kind.randomBox, randomized);
+    Tick(settings, kind.advancedBox, parser.isSet(QString::fromUtf8(kind.four)));
+    for (const bool advanced : {false, true}) {
+        const QString name = QString::fromUtf8(advanced ? kind.four : kind.fixed);
+        const bool given = parser.isSet(name);
+        const auto boxes =
+            CheckIntervals({name, kind.box, advanced}, given ? parser.value(name) : StartTexts(kind.box, advanced),
+                           randomized);
+        if (const auto* wrong = std::get_if<QString>(&boxes))
+            return *wrong;
+        if (given)
+            settings.insert(settings.end(), std::get<0>(boxes).begin(), std::get<0>(boxes).end());
+    }
+    return std::nullopt;
+}
+
+// The windowed run: its boxes are the window's own.
+std::variant<Presets, EndWith> ForTheWindow(const QCommandLineParser& parser, Presets presets)
+{
+    for (const Option& option : kOptions)
+        if (option.runs == Runs::NoWindowOnly && parser.isSet(QString::fromUtf8(option.name)))
+            return UsageError(QStringLiteral("--%1 goes with --no-window; the window has its own boxes.")
+                                  .arg(QString::fromUtf8(option.name)));
+    return presets;
+}
+
+// The run with no window: headless, on the page's pointer, started at once, with the boxes that
+// the window would hold.
+std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Presets presets)
+{
+    if (presets.pointer == PointerPlace::Screen)
+        return UsageError(QStringLiteral("--pointer: 'screen' cannot be used with --no-window."));
+    presets.headless = true;
+    presets.pointer = PointerPlace::Page;
+    presets.start = true;
+
+    Settings& settings = presets.settings;
+    for (const IntervalBoxes& kind : kIntervalBoxes)
+        if (const auto wrong = SetIntervals(parser, kind, settings))
+            return UsageError(*wrong);
+    const QString confine = QStringLiteral("confine");
+    Tick(settings, control::kAdvMouseClicks, parser.isSet(QStringLiteral("cursor-path")));
+    Tick(settings, control::kMouseClick, parser.isSet(QStringLiteral("click")));
+    Tick(settings, control::kConfineCursorMoves, parser.isSet(confine));
+    if (parser.isSet(confine)) {
+        const BoxSetting& box = SettingOf(Box::ConfineCursorMoves);
+        const std::string text = parser.value(confine).toStdString();
+        if (const auto why = WhyUnusable(box, text, true))
+            return UsageError(QStringLiteral("--confine: %1.").arg(QString::fromStdString(*why)));
+        settings.emplace_back(box.name, text);
+    }
+    return presets;
 }
 
 QString HelpText(const QCommandLineParser& parser)
@@ -121,207 +331,48 @@ QString HelpText(const QCommandLineParser& parser)
 
 } // namespace
 
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
-                                const std::function<bool()>& xPointerUsable)
+WebDriverChoice::WebDriverChoice(const QString& given) : given(given)
 {
-    if (asked)
-        return *asked;
-    if (browserOffScreen || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
-        return PointerPlace::Page;
-    return PointerPlace::Screen;
+    if (!given.isEmpty())
+        endpoint = ParseWebDriverEndpoint(given.toStdString());
+}
+
+WebDriverChoice WebDriverChoice::FromOption(const QString& value)
+{
+    WebDriverChoice choice(QString{});
+    if (value != QLatin1String("local")) {
+        choice.endpoint = ParseWebDriverEndpoint(value.toStdString());
+        choice.given = value;
+    }
+    return choice;
 }
 
 std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Keeps web browsing going with nobody at the keyboard: sends a web browser to addresses drawn\n"
-        "at random from a list and moves and clicks the mouse pointer, for a browsing time.\n"
-        "The options preset the main window as if typed there; see kestrova(1)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the program's version and exit."));
-    const QCommandLineOption list(QStringLiteral("list"),
-                                  QStringLiteral("Use the web addresses in FILE, one a line, in place of the built-in list."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption hours(QStringLiteral("hours"), QStringLiteral("Browse for N hours (with --minutes)."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption minutes(QStringLiteral("minutes"),
-                                     QStringLiteral("And N minutes, from 1 to 60 (the window's start value is 10)."),
-                                     QStringLiteral("N"));
-    const QCommandLineOption start(QStringLiteral("start"), QStringLiteral("Start browsing as soon as the window is shown."));
-    const QCommandLineOption pause(QStringLiteral("pause-while-used"),
-                                   QStringLiteral("Pause while I use the computer: on or off, for this launch only."),
-                                   QStringLiteral("on|off"));
-    const QCommandLineOption webdriver(
-        QStringLiteral("webdriver"),
-        QStringLiteral("Use a browser session on the WebDriver server or Selenium Grid at URL in place of this "
-                       "machine's browser, from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with "
-                       "?browser=firefox for Firefox (Chrome otherwise). 'local' goes back to this machine's browser."),
-        QStringLiteral("URL|local"));
-    const QCommandLineOption headless(QStringLiteral("headless"),
-                                      QStringLiteral("Start this machine's browser without a window; the mouse pointer "
-                                                     "then moves inside the browser's page."));
-    const QCommandLineOption pointer(
-        QStringLiteral("pointer"),
-        QStringLiteral("Move and click the screen's pointer, or a pointer inside the browser's page. Without it: "
-                       "the page's with --headless or on a Wayland session or with no X pointer, else the screen's."),
-        QStringLiteral("screen|page"));
-    const QCommandLineOption noWindow(
-        QStringLiteral("no-window"),
-        QStringLiteral("Run at once with no window, no display and no tray (for servers and systemd), with this "
-                       "machine's browser headless or the --webdriver session and the pointer inside the page. One "
-                       "line an event goes to standard output; the program ends with status 0 when the browsing "
-                       "time has passed, 1 when the browser is gone. The options below set the window's boxes."),
-        QString());
-    const QCommandLineOption siteInterval(QStringLiteral("site-interval"),
-                                          QStringLiteral("Seconds between site changes (start value 10)."),
-                                          QStringLiteral("S"));
-    const QCommandLineOption siteIntervals(
-        QStringLiteral("site-intervals"),
-        QStringLiteral("Advanced timing: each wait between site changes is one of these four, drawn at random."),
-        QStringLiteral("S1,S2,S3,S4"));
-    const QCommandLineOption siteRandom(
-        QStringLiteral("site-random"),
-        QStringLiteral("Each wait between site changes is a random number of seconds up to the interval (at most 32767)."));
-    const QCommandLineOption cursorInterval(QStringLiteral("cursor-interval"),
-                                            QStringLiteral("Seconds between cursor moves (start value 10)."),
-                                            QStringLiteral("S"));
-    const QCommandLineOption cursorIntervals(
-        QStringLiteral("cursor-intervals"),
-        QStringLiteral("Advanced timing: each wait between cursor moves is one of these four, drawn at random."),
-        QStringLiteral("S1,S2,S3,S4"));
-    const QCommandLineOption cursorRandom(
-        QStringLiteral("cursor-random"),
-        QStringLiteral("Each wait between cursor moves is a random number of seconds up to the interval (at most 32767)."));
-    const QCommandLineOption cursorPath(
-        QStringLiteral("cursor-path"),
-        QStringLiteral("The cursor moves along a sagging path, clicking every 20 steps, in place of a jump."));
-    const QCommandLineOption click(QStringLiteral("click"),
-                                   QStringLiteral("Click where a cursor jump lands (not on a path)."));
-    const QCommandLineOption confine(
-        QStringLiteral("confine"),
-        QStringLiteral("Confine the cursor moves to PERCENT of their usual area (the window suggests 10 to 300)."),
-        QStringLiteral("PERCENT"));
-    parser.addOptions({help, version, list, hours, minutes, start, pause, webdriver, headless, pointer, noWindow,
-                       siteInterval, siteIntervals, siteRandom, cursorInterval, cursorIntervals, cursorRandom,
-                       cursorPath, click, confine});
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    for (const Option& option : kOptions)
+        parser.addOption(QtOption(option));
     // "-platform" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
-    if (parser.isSet(help))
+    if (parser.isSet(QStringLiteral("help")))
         return EndWith{HelpText(parser), 0};
-    if (parser.isSet(version))
+    if (parser.isSet(QStringLiteral("version")))
         return EndWith{QStringLiteral("Kestrova " KESTROVA_VERSION "\n"), 0};
     if (!parser.positionalArguments().isEmpty())
         return UsageError(QStringLiteral("Unexpected argument %1.").arg(Quoted(parser.positionalArguments().first())));
 
     Presets presets;
-    if (parser.isSet(list)) {
-        const QString path = parser.value(list);
-        if (const auto wrong = CheckListFile(path))
-            return UsageError(*wrong);
-        presets.listFile = QFileInfo(path).absoluteFilePath();
-    }
-    if (parser.isSet(hours)) {
-        if (const auto wrong = CheckNumber(QStringLiteral("hours"), parser.value(hours), kMostHours))
-            return UsageError(*wrong);
-        presets.hours = parser.value(hours);
-    }
-    if (parser.isSet(minutes)) {
-        // The minutes rule brings any number into 1 to 60, so only the text can be wrong.
-        if (const auto wrong = CheckNumber(QStringLiteral("minutes"), parser.value(minutes), std::nullopt))
-            return UsageError(*wrong);
-        presets.minutes = parser.value(minutes);
-    }
-    presets.start = parser.isSet(start);
-    if (parser.isSet(pause)) {
-        const QString value = parser.value(pause);
-        if (value != QLatin1String("on") && value != QLatin1String("off"))
-            return UsageError(QStringLiteral("--pause-while-used: %1 is neither on nor off.").arg(Quoted(value)));
-        presets.pauseWhileUsed = value == QLatin1String("on");
-    }
-    if (parser.isSet(webdriver)) {
-        const QString value = parser.value(webdriver);
-        if (const auto wrong = CheckWebDriver(value))
-            return UsageError(*wrong);
-        presets.webdriver = value == QLatin1String("local") ? QString() : value;
-    }
-    presets.headless = parser.isSet(headless);
-    if (parser.isSet(pointer)) {
-        const QString value = parser.value(pointer);
-        if (value != QLatin1String("screen") && value != QLatin1String("page"))
-            return UsageError(QStringLiteral("--pointer: %1 is neither screen nor page.").arg(Quoted(value)));
-        presets.pointer = value == QLatin1String("page") ? PointerPlace::Page : PointerPlace::Screen;
-    }
-    presets.noWindow = parser.isSet(noWindow);
-    const QList<const QCommandLineOption*> boxOptions{&siteInterval, &siteIntervals, &siteRandom, &cursorInterval,
-                                                      &cursorIntervals, &cursorRandom, &cursorPath, &click, &confine};
-    for (const QCommandLineOption* option : boxOptions)
-        if (!presets.noWindow && parser.isSet(*option))
-            return UsageError(QStringLiteral("--%1 goes with --no-window; the window has its own boxes.")
-                                  .arg(option->names().first()));
-    if (!presets.noWindow)
-        return presets;
-    if (presets.pointer == PointerPlace::Screen)
-        return UsageError(QStringLiteral("--pointer: 'screen' cannot be used with --no-window."));
-    presets.headless = true;
-    presets.pointer = PointerPlace::Page;
-    presets.start = true;
-
-    auto& settings = presets.settings;
-    const auto tick = [&settings](std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); };
-    const struct {
-        const QCommandLineOption& fixed;
-        const QCommandLineOption& four;
-        const QCommandLineOption& random;
-        Box box;
-        std::string_view randomBox;
-        std::string_view advancedBox;
-    } intervals[] = {
-        {siteInterval, siteIntervals, siteRandom, Box::TimeIntervalWeb, control::kRndmWebTime,
-         control::kAdvancedTimingWeb},
-        {cursorInterval, cursorIntervals, cursorRandom, Box::TimeIntervalCursor, control::kRandomCursorMove,
-         control::kAdvancedTimingCursor},
-    };
-    for (const auto& interval : intervals) {
-        const bool randomized = parser.isSet(interval.random);
-        tick(interval.randomBox, randomized);
-        tick(interval.advancedBox, parser.isSet(interval.four));
-        // The start texts too: a randomized bound must fit where a fixed interval need not.
-        const QCommandLineOption* given[] = {&interval.fixed, &interval.four};
-        for (const QCommandLineOption* option : given) {
-            const bool advanced = option == &interval.four;
-            QString value = parser.value(*option);
-            if (!parser.isSet(*option)) {
-                QStringList starts;
-                for (int n = 1; n <= (advanced ? 4 : 1); ++n)
-                    starts << QString::fromUtf8(
-                        (advanced ? AlternativeOf(interval.box, n) : SettingOf(interval.box)).startText);
-                value = starts.join(QLatin1Char(','));
-            }
-            const auto boxes = CheckIntervals({option->names().first(), interval.box, advanced}, value, randomized);
-            if (const auto* wrong = std::get_if<QString>(&boxes))
+    for (const Option& option : kOptions) {
+        const QString name = QString::fromUtf8(option.name);
+        if (option.set && parser.isSet(name))
+            if (const auto wrong = option.set(parser.value(name), presets))
                 return UsageError(*wrong);
-            if (parser.isSet(*option))
-                for (const auto& box : std::get<0>(boxes))
-                    settings.push_back(box);
-        }
     }
-    tick(control::kAdvMouseClicks, parser.isSet(cursorPath));
-    tick(control::kMouseClick, parser.isSet(click));
-    tick(control::kConfineCursorMoves, parser.isSet(confine));
-    if (parser.isSet(confine)) {
-        const BoxSetting& box = SettingOf(Box::ConfineCursorMoves);
-        const std::string text = parser.value(confine).toStdString();
-        if (const auto why = WhyUnusable(box, text, true))
-            return UsageError(QStringLiteral("--confine: %1.").arg(QString::fromStdString(*why)));
-        settings.emplace_back(box.name, text);
-    }
-    return presets;
+    return presets.noWindow ? ForNoWindow(parser, std::move(presets)) : ForTheWindow(parser, std::move(presets));
 }
 
 } // namespace kestrova::app

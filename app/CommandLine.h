@@ -1,10 +1,11 @@
 #pragma once
 // The program's command line, read before any window or X connection exists, so that --help,
 // --version and a bad option work with no display at all.
+#include "platform/webdriver/WebDriverEndpoint.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,23 @@ namespace kestrova::app {
 // Where the cursor moves happen: the screen's own pointer, or a pointer inside the browser's page.
 enum class PointerPlace { Screen, Page };
 
+// A checked --webdriver: the text as given (its credentials included), which the settings file
+// keeps, and the server it names, read once; an empty text, and no server, for this machine's
+// browser again.
+struct WebDriverChoice {
+    // `given` as the settings file keeps it, empty for this machine's browser. Throws Failure, in
+    // words that never hold the credentials, when it is not a URL a browser session can be asked of.
+    WebDriverChoice(const QString& given);
+    WebDriverChoice(const char* given) : WebDriverChoice(QString::fromUtf8(given)) {}
+    // The value of --webdriver: "local", or such a URL (an empty one throws).
+    static WebDriverChoice FromOption(const QString& value);
+
+    QString given;
+    std::optional<WebDriverEndpoint> endpoint;
+
+    bool operator==(const WebDriverChoice&) const = default;
+};
+
 // What the command line asks of the windows, applied as a user would do it by hand.
 struct Presets {
     std::optional<QString> listFile = std::nullopt; // an absolute path to a readable regular file
@@ -24,9 +42,8 @@ struct Presets {
     bool start = false; // press Start once the main window is shown
     // "Pause while I use the computer" for this launch; the settings file keeps the person's choice.
     std::optional<bool> pauseWhileUsed = std::nullopt;
-    // The WebDriver server that runs use from now on, as given (its credentials included); empty
-    // for this machine's browser again. Checked already.
-    std::optional<QString> webdriver = std::nullopt;
+    // The WebDriver server that runs use from now on, or this machine's browser again.
+    std::optional<WebDriverChoice> webdriver = std::nullopt;
     // This machine's browser starts with no window.
     bool headless = false;
     // Empty: the program picks what works on this display.
@@ -54,13 +71,6 @@ inline constexpr int kUsageStatus = 2;
 // Beyond this, hours and minutes together with the time stamp of a run's start could exceed the
 // 32-bit seconds that a run counts in (about 68 years).
 inline constexpr int kMostHours = 595000;
-
-// The place asked for; else the page's pointer when the browser is not on this display's screen
-// (headless, or on a WebDriver server), on a Wayland session (`sessionType` "wayland", where XTest
-// reaches only Xwayland's own windows) or where the X pointer cannot be used, and the screen's
-// otherwise. `xPointerUsable` is asked only when it matters.
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
-                                const std::function<bool()>& xPointerUsable);
 
 // `arguments` as main() has them, the program's own name first. Looks at the file system only to
 // check the list file.

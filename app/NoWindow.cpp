@@ -1,17 +1,10 @@
 #include "NoWindow.h"
 
+#include "Backends.h"
 #include "NoWindowParts.h"
-#include "SignalExit.h"
-#include "WebDriverSetting.h"
+#include "RealParts.h"
 
-#include "platform/ActivitySource.h"
-#include "platform/SystemClock.h"
-#include "platform/SystemDice.h"
-#include "platform/browser/BackgroundBrowser.h"
-#include "platform/browser/ChosenBrowser.h"
-#include "platform/browser/PagePointer.h"
-#include "platform/qt/QtScheduler.h"
-#include "platform/webdriver/RemoteWebDriverBrowser.h"
+#include "platform/eventloop/SignalExit.h"
 #include "run/Engine.h"
 #include "settings/Catalogue.h"
 
@@ -19,17 +12,9 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace kestrova::app {
 namespace {
-
-// Nobody sits at a machine with no display: the run never waits for a person.
-class NoPerson final : public ActivitySource {
-public:
-    void restart() override {}
-    std::optional<std::chrono::milliseconds> sinceUserInput() override { return std::nullopt; }
-};
 
 void Say(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
 
@@ -64,29 +49,15 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
 
-    const auto place = ChooseBrowserPlace(presets.webdriver);
-    for (const QString& note : place.notes)
-        Say(note);
-
-    std::fputs("Kestrova moves the pointer inside the browser's page.\n", stderr);
+    Backends backends = CreateBackends(presets, RealParts());
+    // What a run with no window brings of its own: the boxes as texts, and the services on
+    // standard error and standard output.
     StatusLines status(stdout);
     CommandLineControls controls(status);
     StandardErrorServices services(status);
-    SystemClock clock;
-    QtScheduler scheduler(clock);
-    SystemDice dice;
-    NoPerson person;
-    // Built in this order and ended in the reverse one: the browser's worker quits and ends the
-    // browser before the driver goes.
-    std::unique_ptr<OwnedBrowser> driver;
-    if (place.remote)
-        driver = std::make_unique<RemoteWebDriverBrowser>(*place.remote);
-    else
-        driver = std::make_unique<ChosenBrowser>(SystemBrowserSearch(), true);
-    BackgroundBrowser browser(*driver, scheduler);
-    PagePointer page(browser);
-    WatchedPointer pointer(page);
-    Engine engine(Platform{scheduler, dice, pointer, browser, services, controls, person});
+    WatchedPointer pointer(*backends.pointer);
+    Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,
+                           *backends.activity});
     engine.SetPauseWhileUserActive(false);
     engine.SetCursorMoveWatcher([&status, &pointer] { status.write(pointer.moveDone()); });
 

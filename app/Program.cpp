@@ -1,8 +1,8 @@
 #include "Program.h"
 
-#include "SignalExit.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
+#include "platform/eventloop/SignalExit.h"
 #include "ui/WindowControls.h"
 
 namespace kestrova::app {
@@ -26,8 +26,8 @@ ui::TrayStatus TrayStatus(Engine& engine)
 
 } // namespace
 
-Program::Program(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options)
-    : m_backends(CreateBackends(remote, options)),
+Program::Program(Backends backends)
+    : m_backends(std::move(backends)),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),

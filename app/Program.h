@@ -15,8 +15,8 @@ namespace kestrova::app {
 
 class Program {
 public:
-    // The browser is a session on `remote` when there is one, this machine's own otherwise.
-    explicit Program(const std::optional<WebDriverEndpoint>& remote, const BackendOptions& options = {});
+    // On the backends of a run with a window.
+    explicit Program(Backends backends);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

@@ -29,15 +29,13 @@ std::optional<QString> Store(const std::optional<QString>& endpoint)
 
 } // namespace
 
-BrowserPlace ChooseBrowserPlace(const std::optional<QString>& given)
+BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
 {
     BrowserPlace place;
     if (given) {
-        const std::optional<QString> kept = given->isEmpty() ? std::nullopt : given;
-        if (auto failed = Store(kept))
+        if (auto failed = Store(given->endpoint ? std::optional(given->given) : std::nullopt))
             place.notes << *failed;
-        if (kept)
-            place.remote = ParseWebDriverEndpoint(kept->toStdString());
+        place.remote = given->endpoint;
         return place;
     }
     QSettings settings;
@@ -45,7 +43,7 @@ BrowserPlace ChooseBrowserPlace(const std::optional<QString>& given)
     if (kept.isEmpty())
         return place;
     try {
-        place.remote = ParseWebDriverEndpoint(kept.toStdString());
+        place.remote = WebDriverChoice(kept).endpoint;
         place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; --webdriver local goes back "
                                       "to this machine's browser.")
                            .arg(QString::fromStdString(RemoteBrowserName(*place.remote)), settings.fileName());

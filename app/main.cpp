@@ -4,8 +4,9 @@
 #include "app/NoWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
-#include "app/SingleInstance.h"
-#include "app/WebDriverSetting.h"
+#include "app/RealParts.h"
+#include "platform/qt/ShowOnRequest.h"
+#include "platform/x11/X11Instance.h"
 
 #include <QApplication>
 
@@ -30,9 +31,9 @@ int main(int argc, char* argv[])
         ::setenv("MOZ_HEADLESS", "1", 1);
         return kestrova::app::RunWithoutWindow(presets, argc, argv);
     }
-    kestrova::app::SingleInstance instance;
+    kestrova::X11Instance instance;
     if (const auto running = instance.alreadyRunning()) {
-        std::fprintf(stderr, "%s\n", running->toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", running->c_str());
         return 0;
     }
     // Before any thread starts: a Firefox started through its WebDriver server reads it there.
@@ -48,16 +49,13 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto place = kestrova::app::ChooseBrowserPlace(presets.webdriver);
-    for (const QString& note : place.notes)
-        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
-    kestrova::app::Program program(place.remote, {.headless = presets.headless, .pointer = presets.pointer});
+    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts()));
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
         std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     mainWindow.show();
-    instance.showOnRequest(mainWindow);
+    const kestrova::ShowOnRequest showOnRequest(instance, mainWindow);
     if (presets.start)
         kestrova::app::StartWhenShown(mainWindow);
     return QApplication::exec();

@@ -59,4 +59,6 @@ QString QtWindowServices::programFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+QObject* QtWindowServices::modalDialog() { return QApplication::activeModalWidget(); }
+
 } // namespace kestrova

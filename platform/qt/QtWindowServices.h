@@ -27,6 +27,8 @@ public:
 
     // The folder of the program file, without a trailing separator.
     static QString programFolder();
+    // The modal dialog open now, or null: what the scheduler waits for in a program with windows.
+    static QObject* modalDialog();
 
 private:
     QPointer<QWidget> m_main;

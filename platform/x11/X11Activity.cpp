@@ -4,7 +4,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 
 namespace kestrova {
 namespace {
@@ -19,8 +19,6 @@ bool operator==(const ScreenPoint& a, const ScreenPoint& b) { return a.x == b.x 
 
 } // namespace
 
-void X11Activity::DisplayCloser::operator()(_XDisplay* display) const { XCloseDisplay(display); }
-
 X11Activity::X11Activity(const X11Pointer& own) : m_own(own) {}
 X11Activity::~X11Activity() = default;
 
@@ -28,10 +26,9 @@ _XDisplay* X11Activity::display()
 {
     if (!m_opened) {
         m_opened = true;
-        const char* name = std::getenv("DISPLAY");
         // The pointer's own connection says why when there is no display; here it only means no input.
-        if (name != nullptr && *name != '\0')
-            m_display.reset(XOpenDisplay(name));
+        if (const char* name = DisplayName())
+            m_display = OpenDisplay(name);
         int event = 0, error = 0;
         m_hasIdleTime = m_display && XScreenSaverQueryExtension(m_display.get(), &event, &error);
     }
@@ -80,12 +77,7 @@ std::optional<ScreenPoint> X11Activity::pointerPosition()
     Display* d = display();
     if (d == nullptr)
         return std::nullopt;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return std::nullopt;
-    return ScreenPoint{rootX, rootY};
+    return PointerOnRoot(d);
 }
 
 // Any input the server has seen, from any client or device, ours included.

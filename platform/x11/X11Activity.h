@@ -5,12 +5,10 @@
 #include "platform/ActivitySource.h"
 #include "platform/Pointer.h"
 #include "platform/x11/X11Pointer.h"
+#include "platform/x11/XDisplay.h"
 
 #include <chrono>
-#include <memory>
 #include <optional>
-
-struct _XDisplay;
 
 namespace kestrova {
 
@@ -26,17 +24,13 @@ public:
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
-    struct DisplayCloser {
-        void operator()(_XDisplay* display) const;
-    };
-
     // Opened on first use; null when there is no display to open.
     _XDisplay* display();
     std::optional<ScreenPoint> pointerPosition();
     std::optional<TimePoint> lastInputOfAnyone(TimePoint now);
 
     const X11Pointer& m_own;
-    std::unique_ptr<_XDisplay, DisplayCloser> m_display;
+    DisplayConnection m_display;
     bool m_opened = false;
     bool m_hasIdleTime = false;
     TimePoint m_since{};

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace kestrova {
@@ -30,8 +29,6 @@ int ToProtocol(std::int32_t v)
 
 } // namespace
 
-void X11Pointer::DisplayCloser::operator()(_XDisplay* display) const { XCloseDisplay(display); }
-
 X11Pointer::X11Pointer() = default;
 X11Pointer::~X11Pointer() = default;
 
@@ -39,13 +36,13 @@ void X11Pointer::ensureAvailable()
 {
     if (!m_checked) {
         m_checked = true;
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
+        const char* name = DisplayName();
+        if (name == nullptr) {
             m_unavailable = Unavailable("no X display is set (DISPLAY is empty, as in a Wayland session "
                                         "without X11 support)");
         } else {
             // The windows have their own connection; this one is the pointer's alone.
-            m_display.reset(XOpenDisplay(name));
+            m_display = OpenDisplay(name);
             int event = 0, error = 0, major = 0, minor = 0;
             if (!m_display) {
                 m_unavailable = Unavailable(std::string("the X display \"") + name + "\" cannot be opened");
@@ -68,14 +65,8 @@ _XDisplay* X11Pointer::display()
 
 std::optional<ScreenPoint> X11Pointer::position()
 {
-    Display* d = display();
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    // False when the pointer is on another screen of the display: there is no position on ours.
-    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return std::nullopt;
-    return ScreenPoint{rootX, rootY};
+    // Empty when the pointer is on another screen of the display: there is no position on ours.
+    return PointerOnRoot(display());
 }
 
 void X11Pointer::moveTo(ScreenPoint p)

@@ -1,13 +1,11 @@
 #pragma once
 // The mouse pointer of an X11 display, moved and clicked through the XTest extension.
 #include "platform/Pointer.h"
+#include "platform/x11/XDisplay.h"
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
-
-struct _XDisplay; // Xlib's Display, kept out of this header so its macros reach no other file
 
 namespace kestrova {
 
@@ -38,14 +36,10 @@ public:
     const OwnInput& ownInput() const { return m_own; }
 
 private:
-    struct DisplayCloser {
-        void operator()(_XDisplay* display) const;
-    };
-
     _XDisplay* display();
     void button(bool press);
 
-    std::unique_ptr<_XDisplay, DisplayCloser> m_display;
+    DisplayConnection m_display;
     std::optional<std::string> m_unavailable;
     bool m_checked = false;
     OwnInput m_own;

@@ -218,37 +218,5 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
     }
 }
 
-TEST(ChoosePointerPlaceTest, TheAskedPlaceElseThePagesWhereTheScreensCannotReachTheBrowser)
-{
-    using enum PointerPlace;
-    struct Case {
-        std::optional<PointerPlace> asked;
-        bool headless;
-        const char* session;
-        bool xUsable;
-        PointerPlace expected;
-    };
-    const std::vector<Case> cases{
-        {std::nullopt, false, "x11", true, Screen},
-        {std::nullopt, false, nullptr, true, Screen},
-        {std::nullopt, true, "x11", true, Page},
-        {std::nullopt, false, "wayland", true, Page}, // Xwayland's pointer reaches no native window
-        {std::nullopt, false, "x11", false, Page}, // no display, or no XTest
-        {Screen, true, "wayland", false, Screen},
-        {Page, false, "x11", true, Page},
-    };
-    for (const auto& c : cases) {
-        int asked = 0;
-        const auto usable = [&] {
-            ++asked;
-            return c.xUsable;
-        };
-        EXPECT_EQ(ChoosePointerPlace(c.asked, c.headless, c.session, usable), c.expected)
-            << c.headless << " " << (c.session ? c.session : "-") << " " << c.xUsable;
-        // The display is opened only when nothing else settles the choice.
-        EXPECT_LE(asked, c.asked || c.headless ? 0 : 1);
-    }
-}
-
 } // namespace
 } // namespace kestrova::app

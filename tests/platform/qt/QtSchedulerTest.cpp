@@ -1,7 +1,8 @@
 // The scheduler on Qt's event loop, with the real clock: tasks at their time, in order, never
 // inside another task, and held while a modal dialog is open.
 #include "platform/SystemClock.h"
-#include "platform/qt/QtScheduler.h"
+#include "platform/eventloop/QtScheduler.h"
+#include "platform/qt/QtWindowServices.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,7 +35,7 @@ struct QtSchedulerTest : ::testing::Test {
     }
 
     SystemClock clock;
-    QtScheduler scheduler{clock};
+    QtScheduler scheduler{clock, QtWindowServices::modalDialog};
     std::vector<std::string> log;
 };
 

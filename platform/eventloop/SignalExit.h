@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace kestrova::app {
+namespace kestrova {
 
 // SIGTERM, SIGINT and SIGHUP end the program as `exit` does (Exit), run from the event loop, so
 // the browser is quit and its folders removed as the program unwinds. A second signal ends the
@@ -14,4 +14,4 @@ namespace kestrova::app {
 // long as the returned notifier lives.
 std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit);
 
-} // namespace kestrova::app
+} // namespace kestrova

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace kestrova::app {
+namespace kestrova {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::unique_ptr<QSocketNotifier> ExitOnSignals(std::function<void()> exit)
     return notifier;
 }
 
-} // namespace kestrova::app
+} // namespace kestrova

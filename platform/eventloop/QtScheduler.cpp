@@ -1,8 +1,7 @@
 #include "QtScheduler.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +10,8 @@
 
 namespace kestrova {
 
-QtScheduler::QtScheduler(Clock& clock) : m_clock(clock)
+QtScheduler::QtScheduler(Clock& clock, ModalDialog modalDialog)
+    : m_clock(clock), m_modalDialog(std::move(modalDialog))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -63,19 +63,9 @@ void QtScheduler::arm()
     m_timer.start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
 }
 
-namespace {
-
-// The modal dialog open now; a program with no widgets (a run with no window) has none.
-QWidget* ModalDialog()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
-}
-
-} // namespace
-
 bool QtScheduler::heldByDialog()
 {
-    QWidget* dialog = ModalDialog();
+    QObject* dialog = openDialog();
     if (!dialog)
         return false;
     m_dialog = dialog;
@@ -115,7 +105,7 @@ void QtScheduler::runDue()
             // handles its own, so this is a fault worth a line.
             std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
         }
-        if (ModalDialog())
+        if (openDialog())
             heldByDialog();
     }
     m_running = false;

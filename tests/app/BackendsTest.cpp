@@ -1,0 +1,194 @@
+// The composition of the program from one parsed command line, with fakes for every part that
+// would open a display, start a browser or touch the settings file: what is chosen for each run,
+// and that each choice is made once and said once.
+#include "app/Backends.h"
+
+#include "fakes/RecordingPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrova::app {
+namespace {
+
+// Tells which factory made it.
+class MadeBrowser final : public OwnedBrowser {
+public:
+    explicit MadeBrowser(std::string made) : made(std::move(made)) {}
+    std::string name() const override { return made; }
+    void ensureAvailable() override {}
+    bool created() const override { return false; }
+    void create() override {}
+    void setAddressBar(bool) override {}
+    void setToolBar(bool) override {}
+    void setStatusBar(bool) override {}
+    void setVisible(bool) override {}
+    void navigate(const std::string&) override {}
+    void quit() override {}
+    void terminate() noexcept override {}
+    void kill() noexcept override {}
+
+    const std::string made;
+};
+
+class ScreenActivity final : public ActivitySource {
+public:
+    void restart() override {}
+    std::optional<std::chrono::milliseconds> sinceUserInput() override { return std::chrono::milliseconds(5); }
+};
+
+struct World {
+    bool kept = false; // the settings file names a WebDriver server
+    bool xPointerUsable = true;
+    const char* session = "x11";
+};
+
+struct Seen {
+    int placesChosen = 0;
+    int screensOpened = 0;
+    std::vector<std::string> said;
+    Pointer* screenPointer = nullptr;
+    ActivitySource* screenActivity = nullptr;
+};
+
+Parts FakeParts(const World& world, Seen& seen)
+{
+    return Parts{
+        .browserPlace = [&world, &seen](const std::optional<WebDriverChoice>& given) {
+            ++seen.placesChosen;
+            BrowserPlace place;
+            place.remote = given ? given->endpoint : std::nullopt;
+            if (!given && world.kept) {
+                place.remote = ParseWebDriverEndpoint("http://kept.example:4444");
+                place.notes << QStringLiteral("kept");
+            }
+            return place;
+        },
+        .remoteBrowser = [](const WebDriverEndpoint& remote) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<MadeBrowser>("remote " + remote.url);
+        },
+        .localBrowser = [](bool headless) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<MadeBrowser>(headless ? "local headless" : "local");
+        },
+        .screen = [&world, &seen] {
+            ++seen.screensOpened;
+            auto pointer = std::make_unique<test::RecordingPointer>();
+            if (!world.xPointerUsable)
+                pointer->unavailableReason = "no XTest";
+            auto activity = std::make_unique<ScreenActivity>();
+            seen.screenPointer = pointer.get();
+            seen.screenActivity = activity.get();
+            return Screen{std::move(pointer), std::move(activity)};
+        },
+        .modalDialog = [] { return nullptr; },
+        .sessionType = world.session,
+        .say = [&seen](const QString& line) { seen.said.push_back(line.toStdString()); },
+    };
+}
+
+Presets Parsed(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("kestrova"));
+    const auto command = ParseCommandLine(arguments);
+    if (const auto* end = std::get_if<EndWith>(&command))
+        ADD_FAILURE() << end->text.toStdString();
+    return std::get<Presets>(command);
+}
+
+constexpr char kScreenLine[] = "Kestrova moves the screen's pointer.";
+constexpr char kPageLine[] = "Kestrova moves the pointer inside the browser's page.";
+
+struct Case {
+    const char* what;
+    QStringList arguments;
+    World world;
+    std::string browser; // which factory made the driver
+    PointerPlace place;
+    std::vector<std::string> said;
+};
+
+TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
+{
+    using enum PointerPlace;
+    const std::vector<Case> cases{
+        {"window", {}, {}, "local", Screen, {kScreenLine}},
+        {"window, headless", {"--headless"}, {}, "local headless", Page, {kPageLine}},
+        {"window, no XTest", {}, {.xPointerUsable = false}, "local", Page, {kPageLine}},
+        {"window, Wayland", {}, {.session = "wayland"}, "local", Page, {kPageLine}},
+        {"window, screen asked on Wayland", {"--pointer", "screen"}, {.session = "wayland"}, "local", Screen,
+         {kScreenLine}},
+        {"window, given server", {"--webdriver", "http://grid.example:4444"}, {}, "remote http://grid.example:4444",
+         Page, {kPageLine}},
+        {"window, kept server", {}, {.kept = true}, "remote http://kept.example:4444", Page, {"kept", kPageLine}},
+        {"window, back to local", {"--webdriver", "local"}, {.kept = true}, "local", Screen, {kScreenLine}},
+        {"no window", {"--no-window"}, {}, "local headless", Page, {kPageLine}},
+        {"no window, kept server", {"--no-window"}, {.kept = true}, "remote http://kept.example:4444", Page,
+         {"kept", kPageLine}},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        const Presets presets = Parsed(c.arguments);
+        const Backends backends = CreateBackends(presets, FakeParts(c.world, seen));
+        EXPECT_EQ(seen.placesChosen, 1) << c.what;
+        EXPECT_EQ(backends.driver->name(), c.browser) << c.what;
+        EXPECT_EQ(backends.place, c.place) << c.what;
+        EXPECT_EQ(seen.said, c.said) << c.what;
+        ASSERT_TRUE(backends.clock && backends.scheduler && backends.dice && backends.browser && backends.pointer)
+            << c.what;
+        if (presets.noWindow) {
+            // No display is opened, and nobody is at the keyboard; the run brings its own services.
+            EXPECT_EQ(seen.screensOpened, 0) << c.what;
+            EXPECT_FALSE(backends.windows) << c.what;
+            EXPECT_FALSE(backends.screen) << c.what;
+            EXPECT_EQ(backends.activity->sinceUserInput(), std::nullopt) << c.what;
+            continue;
+        }
+        EXPECT_EQ(seen.screensOpened, 1) << c.what;
+        EXPECT_TRUE(backends.windows) << c.what;
+        // The person's input is read on the display whichever pointer moves.
+        EXPECT_EQ(backends.activity.get(), seen.screenActivity) << c.what;
+        if (c.place == Screen) {
+            EXPECT_EQ(backends.pointer.get(), seen.screenPointer) << c.what;
+        } else {
+            EXPECT_NE(backends.pointer.get(), seen.screenPointer) << c.what;
+            EXPECT_EQ(backends.screen.get(), seen.screenPointer) << c.what << ": the input source reads it";
+        }
+    }
+}
+
+TEST(ChoosePointerPlaceTest, TheAskedPlaceElseThePagesWhereTheScreensCannotReachTheBrowser)
+{
+    using enum PointerPlace;
+    struct Case {
+        std::optional<PointerPlace> asked;
+        bool headless;
+        const char* session;
+        bool xUsable;
+        PointerPlace expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, false, "x11", true, Screen},
+        {std::nullopt, false, nullptr, true, Screen},
+        {std::nullopt, true, "x11", true, Page},
+        {std::nullopt, false, "wayland", true, Page}, // Xwayland's pointer reaches no native window
+        {std::nullopt, false, "x11", false, Page}, // no display, or no XTest
+        {Screen, true, "wayland", false, Screen},
+        {Page, false, "x11", true, Page},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        const auto usable = [&] {
+            ++asked;
+            return c.xUsable;
+        };
+        EXPECT_EQ(ChoosePointerPlace(c.asked, c.headless, c.session, usable), c.expected)
+            << c.headless << " " << (c.session ? c.session : "-") << " " << c.xUsable;
+        // The display is opened only when nothing else settles the choice.
+        EXPECT_LE(asked, c.asked || c.headless ? 0 : 1);
+    }
+}
+
+} // namespace
+} // namespace kestrova::app
