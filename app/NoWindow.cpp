@@ -86,9 +86,10 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     BackgroundBrowser browser(*driver, scheduler);
     PagePointer page(browser);
     WatchedPointer pointer(page);
+    StatusLineObserver statusLines(status, pointer);
     Engine engine(Platform{scheduler, dice, pointer, browser, services, controls, person});
     engine.SetPauseWhileUserActive(false);
-    engine.SetCursorMoveWatcher([&status, &pointer] { status.write(pointer.moveDone()); });
+    engine.AddObserver(statusLines);
 
     SetBoxes(presets, controls);
     const auto signalWatch = ExitOnSignals([&engine] { engine.Exit(); });
@@ -99,7 +100,6 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
             QCoreApplication::exit(1);
             return;
         }
-        controls.watchPages();
     });
     const int loop = QCoreApplication::exec();
     return services.failed() ? 1 : loop;

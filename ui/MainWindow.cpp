@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AdvancedTimingWindow.h"
+#include "CurrentSiteBox.h"
 #include "InvalidMarks.h"
 #include "ListFileDialog.h"
 #include "Layout.h"
@@ -184,6 +185,7 @@ void MainWindow::build()
         QList<QWidget*>{this, &m_advancedWeb, &m_advancedCursor},
         [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
+    m_currentSite = std::make_unique<CurrentSiteBox>(*control<QLineEdit>(control::kCurrentWebSite));
 }
 
 void MainWindow::loadStep()
@@ -269,6 +271,11 @@ void MainWindow::setListFile(const QString& path)
 void MainWindow::reportUnusable(const std::string& box, const std::string& why)
 {
     m_marks->report(box, why);
+}
+
+RunObserver& MainWindow::currentSite()
+{
+    return *m_currentSite;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

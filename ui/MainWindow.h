@@ -2,6 +2,8 @@
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
 // site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
 // signals.
+#include "run/RunObserver.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,7 @@ class QPushButton;
 namespace kestrova::ui {
 
 class AdvancedTimingWindow;
+class CurrentSiteBox;
 class InvalidMarks;
 class WindowControls;
 
@@ -36,6 +39,8 @@ public:
     WindowControls& controls() { return *m_controls; }
     // Marks a box whose text a run could not use, until its text changes.
     void reportUnusable(const std::string& box, const std::string& why);
+    // txtCurrentWebSite, told of the run by the engine.
+    RunObserver& currentSite();
 
 signals:
     void startRequested();
@@ -63,6 +68,7 @@ private:
     QString m_urlFileName;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
+    std::unique_ptr<CurrentSiteBox> m_currentSite;
 };
 
 } // namespace kestrova::ui

@@ -13,9 +13,9 @@
 
 namespace kestrova::ui {
 
-TrayIcon::TrayIcon(MainWindow& window, StatusSource status)
+TrayIcon::TrayIcon(MainWindow& window, StampClock now)
     : m_window(window),
-      m_status(std::move(status)),
+      m_now(std::move(now)),
       m_start(window.findChild<QPushButton*>(QStringLiteral("cmdStart"))),
       m_stop(window.findChild<QPushButton*>(QStringLiteral("cmdStop")))
 {
@@ -66,7 +66,7 @@ TrayIcon::TrayIcon(MainWindow& window, StatusSource status)
 
 void TrayIcon::refresh()
 {
-    const TrayStatus now = m_status();
+    const TrayStatus now = m_figures.at(m_now());
     if (m_firstRefresh || now.state != m_shown.state)
         m_icon.setIcon(TrayBadgeIcon(QApplication::windowIcon(), now.state));
     if (m_firstRefresh || !(now == m_shown))

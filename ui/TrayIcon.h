@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 class QPushButton;
@@ -21,15 +22,18 @@ class MainWindow;
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    using StatusSource = std::function<TrayStatus()>;
+    // The stamp of now, as the run counts its due times; it must not throw.
+    using StampClock = std::function<std::int32_t()>;
 
-    // `status` is asked once a second; it must not throw.
-    TrayIcon(MainWindow& window, StatusSource status);
+    // The figures shown are those `observer()` is told; once a second the countdown is drawn anew
+    // from them against `now`.
+    TrayIcon(MainWindow& window, StampClock now);
 
     bool pauseWhileUserActive() const { return m_pause->isChecked(); }
     QSystemTrayIcon& icon() { return m_icon; }
     QMenu& menu() { return m_menu; }
-    // Reads the status now and shows it.
+    RunObserver& observer() { return m_figures; }
+    // Shows the figures as they stand now.
     void refresh();
 
 signals:
@@ -47,7 +51,8 @@ private:
     static void alwaysShowToolTip();
 
     MainWindow& m_window;
-    StatusSource m_status;
+    StampClock m_now;
+    TrayFigures m_figures;
     QPushButton* m_start;
     QPushButton* m_stop;
     QSystemTrayIcon m_icon;
