@@ -3,10 +3,13 @@
 // site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
 // signals.
 #include "run/RunObserver.h"
+#include "settings/Catalogue.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@ namespace kestrova::ui {
 class AdvancedTimingWindow;
 class CurrentSiteBox;
 class InvalidMarks;
+class RunActions;
 class WindowControls;
 
 class MainWindow final : public QWidget {
@@ -39,8 +43,13 @@ public:
     WindowControls& controls() { return *m_controls; }
     // Marks a box whose text a run could not use, until its text changes.
     void reportUnusable(const std::string& box, const std::string& why);
+    // Start, Stop and Exit, as the buttons and the tray's menu share them.
+    RunActions& runActions() { return *m_actions; }
     // txtCurrentWebSite, told of the run by the engine.
     RunObserver& currentSite();
+    // The main window's box of a run setting (not an alternative interval).
+    QLineEdit& settingBox(Box box) const;
+    QCheckBox& pauseBox() const;
 
 signals:
     void startRequested();
@@ -66,8 +75,10 @@ private:
     AdvancedTimingWindow& m_advancedCursor;
     QString m_programFolder;
     QString m_urlFileName;
+    std::map<std::string, QWidget*, std::less<>> m_named; // every control of kControls, built once
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
+    std::unique_ptr<RunActions> m_actions;
     std::unique_ptr<CurrentSiteBox> m_currentSite;
 };
 

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <functional>
 
-class QPushButton;
-
 namespace kestrova::ui {
 
 class MainWindow;
@@ -41,24 +39,16 @@ signals:
     // program; a change by the person has been written to the settings file already.
     void pauseWhileUserActiveChanged(bool on);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void toggleMainWindow();
     void showMainWindow();
-    void followButtons();
     static void alwaysShowToolTip();
 
     MainWindow& m_window;
     StampClock m_now;
     TrayFigures m_figures;
-    QPushButton* m_start;
-    QPushButton* m_stop;
     QSystemTrayIcon m_icon;
     QMenu m_menu;
-    QAction* m_startAction = nullptr;
-    QAction* m_stopAction = nullptr;
     QAction* m_pause = nullptr;
     QTimer m_tick;
     TrayStatus m_shown;
