@@ -65,11 +65,11 @@ void TrayIcon::refresh()
 
 // Qt shows a tooltip only over the active window unless told otherwise, and while the main window
 // is put away in the tray no window of ours is active. The icon's widget of the XEmbed tray is
-// made anew each time it docks, so it is looked for at each refresh.
+// made anew each time it docks, so it is looked for, by its class, at each refresh.
 void TrayIcon::alwaysShowToolTip()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("QSystemTrayIconSys")
+        if (widget->inherits("QSystemTrayIconSys")
             && !widget->testAttribute(Qt::WA_AlwaysShowToolTips))
             widget->setAttribute(Qt::WA_AlwaysShowToolTips);
 }
