@@ -135,7 +135,7 @@ template <typename T>
 T* MainWindow::control(std::string_view name) const
 {
     const auto found = m_named.find(name);
-    return found == m_named.end() ? nullptr : qobject_cast<T*>(found->second);
+    return found == m_named.end() ? nullptr : qobject_cast<T*>(found->second.data());
 }
 
 void MainWindow::build()
@@ -185,9 +185,12 @@ void MainWindow::build()
     for (std::size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
 
+    // A name in more than one window reaches the main window's control.
+    ControlTable all = m_named;
+    all.insert(m_advancedWeb.controls().begin(), m_advancedWeb.controls().end());
+    all.insert(m_advancedCursor.controls().begin(), m_advancedCursor.controls().end());
     m_controls = std::make_unique<WindowControls>(
-        QList<QWidget*>{this, &m_advancedWeb, &m_advancedCursor},
-        [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
+        std::move(all), [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
     m_actions = std::make_unique<RunActions>(*control<QPushButton>(control::kStart),
                                              *control<QPushButton>(control::kStop), *control<QPushButton>("cmdExit"));

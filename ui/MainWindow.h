@@ -2,14 +2,13 @@
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
 // site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
 // signals.
+#include "ControlTable.h"
 #include "run/RunObserver.h"
 #include "settings/Catalogue.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,7 +74,7 @@ private:
     AdvancedTimingWindow& m_advancedCursor;
     QString m_programFolder;
     QString m_urlFileName;
-    std::map<std::string, QWidget*, std::less<>> m_named; // every control of kControls, built once
+    ControlTable m_named; // every control of kControls
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
     std::unique_ptr<RunActions> m_actions;
