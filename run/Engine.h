@@ -34,7 +34,7 @@ public:
     static constexpr std::chrono::milliseconds kRetry{1000};
 
     // Where the program's runs stand. A path under way is not a state of its own: it finishes
-    // whatever the state, and a run that is over while it moves ends with it.
+    // whatever the state, and a run stopped during one ends once it has.
     enum class State {
         NotYetStarted, // no Start has got past the pointer's check
         Running,       // a run goes on; its due events come at their times
@@ -63,7 +63,6 @@ public:
     void AddObserver(RunObserver& observer);
     void RemoveObserver(RunObserver& observer);
 
-    State CurrentState() const { return m_state; }
     // The flags of old, as questions about the state: kSet or kClear.
     std::int16_t SurfActive() const { return Flag(running()); }
     std::int16_t AppActive() const { return Flag(m_state != State::NotYetStarted && m_state != State::Ended); }
