@@ -241,6 +241,7 @@ bool Engine::cursorMove()
                 engine.cursorMoveOver();
                 engine.afterCursorMove();
             }));
+        tell([](RunObserver& o) { o.cursorMoveBegun(); });
         if (!path)
             cursorMoveOver();
         return path;

@@ -42,6 +42,9 @@ public:
     // a page is shown.
     virtual void runStarted(const DueTimes& /*times*/, std::string_view /*firstAddress*/) {}
     virtual void pageShown(const ShownPage&) {}
+    // A cursor move began: a jump is made at once, a path goes on step by step. A count of the
+    // run's moves counts it from here, a path cut short too.
+    virtual void cursorMoveBegun() {}
     // A jump as it is made, a path after its last step; a path that Stop or Exit cut short is not
     // told.
     virtual void cursorMoveMade() {}

@@ -36,7 +36,7 @@ public:
 
     void runStarted(const DueTimes& times, std::string_view firstAddress) override;
     void pageShown(const ShownPage& page) override;
-    void cursorMoveMade() override { ++m_cursorMoves; }
+    void cursorMoveBegun() override { ++m_cursorMoves; }
     void dueTimesChanged(const DueTimes& times) override { m_times = times; }
     void heldForPerson() override { m_held = true; }
     void resumed() override { m_held = false; }

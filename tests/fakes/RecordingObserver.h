@@ -9,7 +9,7 @@ namespace kestrova::test {
 
 // Notes each notification of a run as one line: "started 61 2 4 http://first/" (end, next page,
 // next cursor move as stamps less `origin`), "page http://a/", "late page http://a/" (an earlier
-// run's), "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
+// run's), "cursor move begun", "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
 // "ended". `onCursorMove` runs as the move is told.
 class RecordingObserver final : public RunObserver {
 public:
@@ -23,6 +23,7 @@ public:
     {
         told.push_back((page.ofThisRun ? "page " : "late page ") + std::string(page.address));
     }
+    void cursorMoveBegun() override { told.push_back("cursor move begun"); }
     void cursorMoveMade() override
     {
         told.push_back("cursor move");

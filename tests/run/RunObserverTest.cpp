@@ -25,7 +25,7 @@ TEST_F(TellingObservers, TheRunFromItsStartThroughItsPagesMovesAndDueTimesToItsE
     // each event, at 1.5 and 3.5 s after the click, sets its next 1000 seconds on from the stamp
     // it came at.
     const Told expected{"started 60 1 3 " + engine.Sites().UrlList(0), "due 60 1002 3", "page " + page,
-                        "cursor move", "due 60 1002 1004", "ended"};
+                        "cursor move begun", "cursor move", "due 60 1002 1004", "ended"};
     EXPECT_EQ(observer.told, expected);
     EXPECT_EQ(second.told, expected) << "every observer is told";
 
@@ -34,6 +34,26 @@ TEST_F(TellingObservers, TheRunFromItsStartThroughItsPagesMovesAndDueTimesToItsE
     engine.Stop();
     EXPECT_EQ(second.told, expected) << "a removed observer is told nothing more";
     EXPECT_EQ(observer.told.back(), "ended");
+}
+
+TEST_F(TellingObservers, APathAsItBeginsAndAgainAfterItsLastStep)
+{
+    controls.setText("txtTimeIntervalCursor", "1000");
+    controls.setCheck("chkAdvMouseClicks", 1); // the move at 3.5 s is a path of 201 steps
+    dice.pushFor(1, 41);
+    dice.pushFor(1, 100);
+    dice.pushFor(280, 400);
+    dice.pushFor(60, 300);
+    engine.Start();
+    const auto count = [this](const char* line) {
+        return std::count(observer.told.begin(), observer.told.end(), line);
+    };
+    runTo(3.6);
+    EXPECT_EQ(count("cursor move begun"), 1);
+    EXPECT_EQ(count("cursor move"), 0) << "the path is under way";
+    runTo(5);
+    EXPECT_EQ(count("cursor move begun"), 1);
+    EXPECT_EQ(count("cursor move"), 1);
 }
 
 TEST_F(TellingObservers, HeldAndResumedForThePersonOnceEach)
