@@ -56,10 +56,11 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     CommandLineControls controls(status);
     StandardErrorServices services(status);
     WatchedPointer pointer(*backends.pointer);
+    StatusLineObserver statusLines(status, pointer);
     Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,
                            *backends.activity});
     engine.SetPauseWhileUserActive(false);
-    engine.SetCursorMoveWatcher([&status, &pointer] { status.write(pointer.moveDone()); });
+    engine.AddObserver(statusLines);
 
     SetBoxes(presets, controls);
     const auto signalWatch = ExitOnSignals([&engine] { engine.Exit(); });
@@ -70,7 +71,6 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
             QCoreApplication::exit(1);
             return;
         }
-        controls.watchPages();
     });
     const int loop = QCoreApplication::exec();
     return services.failed() ? 1 : loop;

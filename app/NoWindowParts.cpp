@@ -42,9 +42,6 @@ std::string CommandLineControls::text(std::string_view name)
 
 void CommandLineControls::setText(std::string_view name, std::string_view text)
 {
-    // The same address again is another page shown.
-    if (name == control::kCurrentWebSite && m_watchingPages)
-        m_status.write("page " + std::string(text));
     auto& held = m_texts[std::string(name)];
     if (held == text)
         return;

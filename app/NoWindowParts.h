@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Pointer.h"
 #include "platform/WindowServices.h"
+#include "run/RunObserver.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,8 +28,8 @@ private:
 };
 
 // The settings a run reads, by control name, starting from the catalogue's start texts and with
-// every check box unchecked. The browsing-time boxes keep their typing rules. Once pages are
-// watched, each page the run shows is a status line; so is each event skipped for a box.
+// every check box unchecked. The browsing-time boxes keep their typing rules. Each event skipped
+// for a box is a status line.
 class CommandLineControls final : public Controls {
 public:
     explicit CommandLineControls(StatusLines& status);
@@ -39,15 +40,11 @@ public:
     void setCheck(std::string_view name, bool on) { m_checks[std::string(name)] = on ? 1 : 0; }
     void setEnabled(std::string_view, bool) override {}
     void reportUnusable(std::string_view name, std::string_view why) override;
-    // From now on the current-site box's texts are pages shown (Start writes the list's first
-    // address there before any is shown).
-    void watchPages() { m_watchingPages = true; }
 
 private:
     StatusLines& m_status;
     std::map<std::string, std::string, std::less<>> m_texts;
     std::map<std::string, int, std::less<>> m_checks;
-    bool m_watchingPages = false;
 };
 
 // Messages go to standard error, and a message means the run failed: the program then ends with
@@ -91,6 +88,20 @@ private:
     ScreenPoint m_at;
     int m_steps = 0;
     int m_clicks = 0;
+};
+
+// The run as status lines: each page shown ("page http://..."; the same address again is another
+// page) and each cursor move made, as `pointer` saw it.
+class StatusLineObserver final : public RunObserver {
+public:
+    StatusLineObserver(StatusLines& status, WatchedPointer& pointer) : m_status(status), m_pointer(pointer) {}
+
+    void pageShown(const ShownPage& page) override { m_status.write("page " + std::string(page.address)); }
+    void cursorMoveMade() override { m_status.write(m_pointer.moveDone()); }
+
+private:
+    StatusLines& m_status;
+    WatchedPointer& m_pointer;
 };
 
 } // namespace kestrova::app

@@ -6,33 +6,16 @@
 #include "ui/WindowControls.h"
 
 namespace kestrova::app {
-namespace {
-
-// The tray's figures from the run's own stamps, so that they count down as the run counts.
-ui::TrayStatus TrayStatus(Engine& engine)
-{
-    using State = ui::TrayStatus::State;
-    if (engine.SurfActive() != Engine::kSet)
-        return {};
-    const std::int64_t now = engine.CurrentStamp();
-    return {engine.HeldByUser() ? State::Paused : State::Running,
-            engine.EndTime() - now,
-            engine.NextWebTime() - now,
-            engine.NextCursorTime() - now,
-            engine.PagesShown(),
-            engine.CursorMovesMade(),
-            QString::fromStdString(engine.Note())};
-}
-
-} // namespace
 
 Program::Program(Backends backends)
     : m_backends(std::move(backends)),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
-      m_tray(m_windows.main(), [this] { return TrayStatus(m_engine); })
+      m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
 {
+    m_engine.AddObserver(m_windows.main().currentSite());
+    m_engine.AddObserver(m_tray.observer());
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });

@@ -1,6 +1,6 @@
 #pragma once
 // The whole program put together: the real backends, the windows and the engine, with the main
-// window's buttons handed to the engine.
+// window's buttons handed to the engine and the current-site box and the tray told of its runs.
 #include "app/Backends.h"
 #include "app/Windows.h"
 #include "run/Engine.h"

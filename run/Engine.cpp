@@ -1,7 +1,6 @@
 #include "Engine.h"
 
 #include "settings/Catalogue.h"
-#include "settings/Conversions.h"
 
 #include <algorithm>
 #include <exception>
@@ -55,12 +54,28 @@ Engine::~Engine()
     m_cursor.Cancel();
 }
 
+void Engine::AddObserver(RunObserver& observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), &observer) == m_observers.end())
+        m_observers.push_back(&observer);
+}
+
+void Engine::RemoveObserver(RunObserver& observer)
+{
+    std::erase(m_observers, &observer);
+}
+
+template <typename Notification>
+void Engine::tell(Notification&& notification)
+{
+    for (RunObserver* observer : m_observers)
+        notification(*observer);
+}
+
 void Engine::Start(const RunSettings& settings)
 {
-    if (m_ended || m_surfActive == kSet)
+    if (m_state == State::Ended || running())
         return;
-    Controls& controls = m_platform.controls;
-    WindowServices& windows = m_platform.windows;
 
     // The first events count from the click, whatever the checks below take.
     const std::int32_t firstCursor = m_timing.TimeStamp(3).value_or(m_timing.Now());
@@ -68,37 +83,36 @@ void Engine::Start(const RunSettings& settings)
 
     // A run that could never move the pointer does not begin at all; the browser's own check
     // answers later and ends the run should no browser be found.
-    controls.setEnabled(control::kStart, false);
+    showButtons(Buttons::Checking);
     try {
         m_platform.pointer.ensureAvailable();
     } catch (const Failure& failure) {
-        windows.messageBox(failure.what(), kTitle);
-        controls.setEnabled(control::kStart, true);
+        m_platform.windows.messageBox(failure.what(), kTitle);
+        showButtons(Buttons::Idle);
         return;
     }
 
-    m_browserOpen = kSet;
     // The click that started this run, and whatever came before it, must not hold the run.
     m_platform.activity.restart();
-    m_heldByUser = false;
     m_pagesShown = 0;
-    m_cursorMovesMade = 0;
     m_note.clear();
-    controls.setEnabled(control::kStart, false);
-    controls.setEnabled(control::kStop, true);
+    showButtons(Buttons::Running);
     m_sites.LoadDefaultUrls();
-    m_nextCursorTime = firstCursor;
-    m_nextWebTime = firstWeb;
-    m_cursorNotBefore = 0;
-    m_webNotBefore = 0;
-    m_surfActive = kSet;
-    m_appActive = kSet;
+    m_cursorDue = EventTiming::DueAt(firstCursor);
+    m_webDue = EventTiming::DueAt(firstWeb);
+    m_state = State::Stopped; // the browser is the program's from the first Start on
     ++m_run;
 
     if (!prepareRun(settings)) {
-        restoreIdle();
+        showButtons(Buttons::Idle);
         return;
     }
+    m_state = State::Running;
+    m_toldHeld = false;
+    m_toldTimes = dueTimes();
+    tell([&](RunObserver& o) { o.runStarted(m_toldTimes, m_sites.UrlList(0)); });
+    if (!m_note.empty())
+        tell([&](RunObserver& o) { o.noteMade(m_note); });
     m_driver.CheckAvailable(WhileAlive(m_self, [run = m_run](Engine& engine, const std::optional<std::string>& failure) {
         engine.browserChecked(failure, run);
     }));
@@ -109,10 +123,9 @@ void Engine::Start(const RunSettings& settings)
 
 bool Engine::prepareRun(const RunSettings& settings)
 {
-    Controls& controls = m_platform.controls;
     WindowServices& windows = m_platform.windows;
     try {
-        m_endTime = endOfRun();
+        m_endAt = endOfRun();
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         return false;
@@ -131,13 +144,12 @@ bool Engine::prepareRun(const RunSettings& settings)
         windows.messageBox(failure.what(), kTitle);
         return false;
     }
-    controls.setText(control::kCurrentWebSite, m_sites.UrlList(0));
     return true;
 }
 
-// The stamp at which the browsing time has passed. Hours and minutes are whole numbers of 32 bits;
-// a time that does not fit, on its own or added to now, names the hours box.
-std::int32_t Engine::endOfRun()
+// The moment at which the browsing time has passed. Hours and minutes are whole numbers of 32
+// bits; a time that does not fit, on its own or added to now, names the hours box.
+std::int64_t Engine::endOfRun()
 {
     Controls& controls = m_platform.controls;
     const BoxSetting& hoursBox = SettingOf(Box::BrowsingHours);
@@ -152,12 +164,12 @@ std::int32_t Engine::endOfRun()
     const auto end = m_timing.TimeStamp(total);
     if (!end)
         throw UnusableText(hoursBox.name, hoursText, "is too large");
-    return *end;
+    return EventTiming::DueAt(*end);
 }
 
 void Engine::browserChecked(const std::optional<std::string>& failure, std::uint64_t run)
 {
-    if (!failure || run != m_run || m_surfActive != kSet || m_ended)
+    if (!failure || run != m_run || !running())
         return;
     // No browser can be driven: the run ends as Stop would end it, and says why.
     restoreIdle();
@@ -172,28 +184,28 @@ void Engine::pass()
 {
     m_pass = 0;
     // A path under way goes on with the pass when it ends.
-    if (m_surfActive != kSet || m_ended || m_cursor.Moving())
+    if (!running() || m_cursor.Moving())
         return;
-    m_heldByUser = false;
-    if (m_timing.Now() > m_nextCursorTime && m_platform.scheduler.now() >= m_cursorNotBefore && !heldByUser()
-        && cursorMove())
+    m_state = State::Running;
+    if (due(m_cursorDue) && !heldByUser() && cursorMove()) {
+        tellChanges();
         return;
+    }
     afterCursorMove();
 }
 
 void Engine::afterCursorMove()
 {
-    if (m_ended)
+    if (m_state == State::Ended)
         return;
     // After Stop too: a site change due in the pass that Stop came in is still made.
-    if (m_timing.Now() > m_nextWebTime && !m_siteInFlight && m_platform.scheduler.now() >= m_webNotBefore
-        && !heldByUser())
+    if (due(m_webDue) && !m_siteInFlight && !heldByUser())
         siteChange();
-    if (m_ended)
+    if (m_state == State::Ended)
         return;
-    if (m_surfActive == kSet && m_timing.Now() > m_endTime)
+    if (running() && due(m_endAt))
         restoreIdle();
-    if (m_surfActive != kSet) {
+    if (!running()) {
         finishRun();
         return;
     }
@@ -204,17 +216,20 @@ void Engine::afterCursorMove()
 bool Engine::heldByUser()
 {
     const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
-    m_heldByUser = since && *since < kUserQuiet;
-    if (m_heldByUser)
+    const bool held = since && *since < kUserQuiet;
+    if (held) {
         m_heldUntil = m_platform.scheduler.now() + (kUserQuiet - *since).count();
-    return m_heldByUser;
+        if (m_state == State::Running)
+            m_state = State::Held;
+    }
+    return held;
 }
 
 // Whether a path is under way: it goes on with the pass when it ends.
 bool Engine::cursorMove()
 {
+    tellHeld(); // a move that was held is resumed before it is made
     Controls& controls = m_platform.controls;
-    const std::int32_t dueBefore = m_nextCursorTime;
     try {
         ScheduleCursorMove(CheckOf(controls, control::kRandomCursorMove),
                            CheckOf(controls, control::kAdvancedTimingCursor));
@@ -225,19 +240,19 @@ bool Engine::cursorMove()
                 engine.cursorMoveOver();
                 engine.afterCursorMove();
             }));
-        ++m_cursorMovesMade;
+        tell([](RunObserver& o) { o.cursorMoveBegun(); });
         if (!path)
             cursorMoveOver();
         return path;
     } catch (const Failure& failure) {
+        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::CursorMove, failure.what()); });
         if (failure.control().empty()) {
             // The pointer or the path itself: this move is lost, the next comes at its time.
             m_platform.windows.report(std::string("A cursor move was skipped: ") + failure.what());
             return false;
         }
         // A box that cannot be used skips this one move; it is tried again soon.
-        m_nextCursorTime = dueBefore;
-        m_cursorNotBefore = m_platform.scheduler.now() + kRetry.count();
+        m_cursorDue = m_platform.scheduler.now() + kRetry.count();
         controls.reportUnusable(failure.control(), failure.what());
         return false;
     }
@@ -245,17 +260,18 @@ bool Engine::cursorMove()
 
 void Engine::cursorMoveOver()
 {
-    if (m_cursorMoveWatcher)
-        m_cursorMoveWatcher();
+    tell([](RunObserver& o) { o.cursorMoveMade(); });
 }
 
 void Engine::siteChange()
 {
+    tellHeld();
     Controls& controls = m_platform.controls;
     try {
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
-        m_webNotBefore = m_platform.scheduler.now() + kRetry.count();
+        m_webDue = m_platform.scheduler.now() + kRetry.count();
+        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::SiteChange, failure.what()); });
         if (failure.control().empty())
             m_platform.windows.report(std::string("A site change was skipped: ") + failure.what());
         else
@@ -274,36 +290,32 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
     m_siteInFlight = false;
     if (outcome == BrowserDriver::Outcome::Ended) {
         // The driver has shown its message and ended the program: nothing of the run goes on.
-        m_ended = true;
-        m_appActive = kClear;
-        m_surfActive = kClear;
-        disarm();
-        m_cursor.Cancel();
+        endForGood();
         return;
     }
-    if (m_ended)
+    if (m_state == State::Ended)
         return;
     if (outcome == BrowserDriver::Outcome::Shown) {
-        m_platform.controls.setText(control::kCurrentWebSite, address);
         if (run == m_run)
             ++m_pagesShown;
+        tell([&](RunObserver& o) { o.pageShown({address, PageSource::List, run == m_run}); });
     }
     // The next site change can be set now; a path under way sets it when it ends.
-    if (m_surfActive == kSet && !m_cursor.Moving() && m_pass != 0)
+    if (running() && !m_cursor.Moving() && m_pass != 0)
         arm();
 }
 
 void Engine::arm()
 {
     disarm();
-    if (m_surfActive != kSet || m_ended)
+    if (!running())
         return;
-    const std::int64_t hold = m_heldByUser ? m_heldUntil : 0;
-    std::int64_t wake = EventTiming::DueAt(m_endTime);
-    wake = std::min(wake, std::max({EventTiming::DueAt(m_nextCursorTime), m_cursorNotBefore, hold}));
+    const std::int64_t hold = m_state == State::Held ? m_heldUntil : 0;
+    std::int64_t wake = std::min(m_endAt, std::max(m_cursorDue, hold));
     if (!m_siteInFlight)
-        wake = std::min(wake, std::max({EventTiming::DueAt(m_nextWebTime), m_webNotBefore, hold}));
+        wake = std::min(wake, std::max(m_webDue, hold));
     m_pass = m_platform.scheduler.at(wake, [this] { pass(); });
+    tellChanges();
 }
 
 void Engine::disarm()
@@ -311,32 +323,73 @@ void Engine::disarm()
     m_platform.scheduler.cancel(std::exchange(m_pass, 0));
 }
 
-// Start enabled, Stop disabled, SurfActive clear: the run ends once the event in progress has.
+// Whether the run is held, told when it changed since last told.
+void Engine::tellHeld()
+{
+    const bool held = m_state == State::Held;
+    if (!running() || held == m_toldHeld)
+        return;
+    m_toldHeld = held;
+    tell([held](RunObserver& o) { held ? o.heldForPerson() : o.resumed(); });
+}
+
+// Whether the run is held and when its events fall due, told when they changed since last told.
+void Engine::tellChanges()
+{
+    if (!running())
+        return;
+    tellHeld();
+    const DueTimes times = dueTimes();
+    if (times != m_toldTimes) {
+        m_toldTimes = times;
+        tell([&times](RunObserver& o) { o.dueTimesChanged(times); });
+    }
+}
+
+void Engine::showButtons(Buttons buttons)
+{
+    m_platform.controls.setEnabled(control::kStart, buttons == Buttons::Idle);
+    m_platform.controls.setEnabled(control::kStop, buttons == Buttons::Running);
+}
+
+// The buttons flip and the run is over for those who watch it; the run ends once the event in
+// progress has.
 void Engine::restoreIdle()
 {
-    m_platform.controls.setEnabled(control::kStart, true);
-    m_platform.controls.setEnabled(control::kStop, false);
-    m_surfActive = kClear;
+    showButtons(Buttons::Idle);
+    if (!running())
+        return;
+    m_state = State::Stopped;
+    tell([](RunObserver& o) { o.runEnded(); });
 }
 
 void Engine::finishRun()
 {
     disarm();
-    m_heldByUser = false;
     m_note.clear();
     m_platform.windows.restoreMainWindow();
-    m_platform.controls.setEnabled(control::kStart, true);
-    m_platform.controls.setEnabled(control::kStop, false);
+    showButtons(Buttons::Idle);
+}
+
+// Nothing more happens: no event is left to come, and a path under way stops where it is.
+void Engine::endForGood()
+{
+    const bool wasRunning = running();
+    m_state = State::Ended;
+    disarm();
+    m_cursor.Cancel();
+    if (wasRunning)
+        tell([](RunObserver& o) { o.runEnded(); });
 }
 
 void Engine::Stop()
 {
-    if (m_ended)
+    if (m_state == State::Ended)
         return;
     try {
-        const bool running = m_surfActive == kSet;
+        const bool wasRunning = running();
         restoreIdle();
-        if (running && !m_cursor.Moving())
+        if (wasRunning && !m_cursor.Moving())
             finishRun();
     } catch (const std::exception&) {
         Exit();
@@ -345,19 +398,14 @@ void Engine::Stop()
 
 void Engine::Exit()
 {
-    if (m_ended)
+    if (m_state == State::Ended)
         return;
-    m_ended = true;
-    disarm();
-    m_cursor.Cancel();
-    m_appActive = kClear;
-    m_surfActive = kClear;
+    endForGood();
     try {
         closeSecondaryWindows();
     } catch (const std::exception&) {
         BestEffort([this] { closeSecondaryWindows(); });
     }
-    m_browserOpen = kClear;
     m_platform.windows.endProgram();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The engine of a browsing run: Start, Stop and Exit, and the state they share for the whole life
-// of the program (run flags, due times, the site list, the browser). A run lives in the event
-// loop: Start sets the due times and returns, and each event comes from the scheduler at its time.
+// of the program (where the runs stand, due times, the site list, the browser). A run lives in the
+// event loop: Start sets the due times and returns, and each event comes from the scheduler at its
+// time. What happens is told to the run's observers.
+#include "RunObserver.h"
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
 #include "timing/EventTiming.h"
@@ -10,9 +12,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -31,6 +33,16 @@ public:
     // How soon an event whose box cannot be used is tried again.
     static constexpr std::chrono::milliseconds kRetry{1000};
 
+    // Where the program's runs stand. A path under way is not a state of its own: it finishes
+    // whatever the state, and a run stopped during one ends once it has.
+    enum class State {
+        NotYetStarted, // no Start has got past the pointer's check
+        Running,       // a run goes on; its due events come at their times
+        Held,          // a run goes on, and a due event waits for the person at the computer
+        Stopped,       // no run goes on; Start begins one
+        Ended,         // Exit, or the browser gone: nothing more happens
+    };
+
     explicit Engine(const Platform& platform);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -47,22 +59,26 @@ public:
     // program unwinds.
     void Exit();
 
-    std::int16_t SurfActive() const { return m_surfActive; }
-    std::int16_t AppActive() const { return m_appActive; }
-    std::int16_t BrowserOpen() const { return m_browserOpen; }
-    std::int32_t NextCursorTime() const { return m_nextCursorTime; }
-    std::int32_t NextWebTime() const { return m_nextWebTime; }
-    const SiteList& Sites() const { return m_sites; }
+    // Each observer is told of every run from now on; it must outlive the engine or be removed.
+    void AddObserver(RunObserver& observer);
+    void RemoveObserver(RunObserver& observer);
 
-    // Where a run stands, for a display of it: the stamp of now, the end of the run (the latest
-    // run's, also after it ended), the pages shown and cursor moves made since the latest Start,
-    // whether a due event waits because the person at the computer is busy with it, and a note
-    // about the run that needs no answer (empty when there is none).
+    // The flags of old, as questions about the state: kSet or kClear.
+    std::int16_t SurfActive() const { return Flag(running()); }
+    std::int16_t AppActive() const { return Flag(m_state != State::NotYetStarted && m_state != State::Ended); }
+    std::int16_t BrowserOpen() const { return AppActive(); }
+    bool HeldByUser() const { return m_state == State::Held; }
+
+    // The run's stamps: whole seconds of the scheduler's clock.
     std::int32_t CurrentStamp() { return m_timing.Now(); }
-    std::int32_t EndTime() const { return m_endTime; }
+    std::int32_t NextCursorTime() const { return StampDueAt(m_cursorDue); }
+    std::int32_t NextWebTime() const { return StampDueAt(m_webDue); }
+    // The end of the latest run, also after it ended.
+    std::int32_t EndTime() const { return StampDueAt(m_endAt); }
+    const SiteList& Sites() const { return m_sites; }
+    // The pages shown since the latest Start, and a note about the run that needs no answer
+    // (empty when there is none).
     std::int32_t PagesShown() const { return m_pagesShown; }
-    std::int32_t CursorMovesMade() const { return m_cursorMovesMade; }
-    bool HeldByUser() const { return m_heldByUser; }
     const std::string& Note() const { return m_note; }
 
     // While set, due events wait for the person at the computer (kUserQuiet); the end of a run
@@ -70,16 +86,24 @@ public:
     void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
     bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
 
-    // Told of each cursor move once it is over: a jump as it is made, a path after its last step
-    // (a path that Stop or Exit cut short is not told). Empty: nobody is told.
-    void SetCursorMoveWatcher(std::function<void()> watcher) { m_cursorMoveWatcher = std::move(watcher); }
-
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
 
 private:
+    // Start and Stop as a person may use them: Start while no run goes on, Stop while one does,
+    // neither while Start checks the pointer.
+    enum class Buttons { Idle, Checking, Running };
+
+    static std::int16_t Flag(bool on) { return on ? kSet : kClear; }
+    // Inside the engine every moment is one of the scheduler's milliseconds. An event due at stamp
+    // s comes at EventTiming::DueAt(s); this is the stamp back from such a moment.
+    static std::int32_t StampDueAt(std::int64_t moment) { return static_cast<std::int32_t>(moment / 1000 - 1); }
+    bool running() const { return m_state == State::Running || m_state == State::Held; }
+    bool due(std::int64_t moment) { return m_platform.scheduler.now() >= moment; }
+    DueTimes dueTimes() const { return {EndTime(), NextWebTime(), NextCursorTime()}; }
+
     bool prepareRun(const RunSettings& settings);
-    std::int32_t endOfRun();
+    std::int64_t endOfRun();
     void pass();
     void afterCursorMove();
     bool cursorMove();
@@ -92,7 +116,13 @@ private:
     void disarm();
     void restoreIdle();
     void finishRun();
+    void endForGood();
     void closeSecondaryWindows();
+    void showButtons(Buttons buttons);
+    void tellHeld();
+    void tellChanges();
+    template <typename Notification>
+    void tell(Notification&& notification);
 
     Platform m_platform;
     EventTiming m_timing;
@@ -100,26 +130,21 @@ private:
     CursorMotion m_cursor;
     BrowserDriver m_driver;
 
-    std::int16_t m_surfActive = kClear;
-    std::int16_t m_appActive = kClear;
-    std::int16_t m_browserOpen = kClear;
-    std::int32_t m_nextCursorTime = 0;
-    std::int32_t m_nextWebTime = 0;
-    std::int32_t m_endTime = 0;
+    State m_state = State::NotYetStarted;
+    std::int64_t m_cursorDue = EventTiming::DueAt(0); // also when a box that could not be used is tried again
+    std::int64_t m_webDue = EventTiming::DueAt(0);
+    std::int64_t m_endAt = EventTiming::DueAt(0);
+    std::int64_t m_heldUntil = 0; // while held: when the person will have left the computer alone long enough
     std::int32_t m_pagesShown = 0;
-    std::int32_t m_cursorMovesMade = 0;
     bool m_pauseWhileUserActive = true;
-    bool m_heldByUser = false;
-    bool m_ended = false;
 
     std::uint64_t m_run = 0; // counts the Starts: an answer of an earlier run counts no page
     Scheduler::TaskId m_pass = 0; // the next pass, when one is set
     bool m_siteInFlight = false; // a site change was sent and has not been answered yet
-    std::int64_t m_heldUntil = 0; // while held: when the person will have left the computer alone long enough
-    std::int64_t m_cursorNotBefore = 0; // after an unusable box: when its event is tried again
-    std::int64_t m_webNotBefore = 0;
     std::string m_note;
-    std::function<void()> m_cursorMoveWatcher;
+    std::vector<RunObserver*> m_observers;
+    bool m_toldHeld = false; // what the observers were last told
+    DueTimes m_toldTimes;
     // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.
     std::shared_ptr<Engine*> m_self = std::make_shared<Engine*>(this);
 };

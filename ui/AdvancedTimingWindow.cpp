@@ -39,6 +39,8 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
         label->setGeometry(TwipsRect(2760, top, 2055, 495));
         label->setFont(standard);
         label->setWordWrap(true);
+        m_controls.emplace(setting.name, box);
+        m_controls.emplace(setting.labelledBy, label);
         if (previous)
             setTabOrder(previous, box);
         previous = box;
@@ -46,6 +48,7 @@ AdvancedTimingWindow::AdvancedTimingWindow(Kind kind)
 
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     done->setObjectName(web ? QStringLiteral("cmdAdvancedTimingWeb") : QStringLiteral("cmdAdvancedTimingCursor"));
+    m_controls.emplace(done->objectName().toStdString(), done);
     done->setGeometry(TwipsRect(web ? 1560 : 1440, 3840, 2055, 615));
     done->setFont(FaceOf(Face::SansSerif, 12));
     QPalette button = done->palette();

@@ -1,5 +1,7 @@
 #pragma once
 // The two small windows that hold the four alternative intervals of the advanced timing.
+#include "ControlTable.h"
+
 #include <QWidget>
 
 namespace kestrova::ui {
@@ -12,6 +14,11 @@ public:
 
     // Brings up this one window, shown or not; its texts are as the user left them.
     void showWindow();
+    // Its boxes, labels and Done button.
+    const ControlTable& controls() const { return m_controls; }
+
+private:
+    ControlTable m_controls;
 };
 
 } // namespace kestrova::ui

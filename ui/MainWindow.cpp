@@ -1,12 +1,15 @@
 #include "MainWindow.h"
 
 #include "AdvancedTimingWindow.h"
+#include "CurrentSiteBox.h"
 #include "InvalidMarks.h"
 #include "ListFileDialog.h"
 #include "Layout.h"
 #include "PauseSetting.h"
+#include "RunActions.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
+#include "platform/Failure.h"
 #include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
@@ -131,7 +134,8 @@ MainWindow::~MainWindow() = default;
 template <typename T>
 T* MainWindow::control(std::string_view name) const
 {
-    return findChild<T*>(QtText(name));
+    const auto found = m_named.find(name);
+    return found == m_named.end() ? nullptr : qobject_cast<T*>(found->second.data());
 }
 
 void MainWindow::build()
@@ -171,6 +175,7 @@ void MainWindow::build()
             break;
         }
         widget->setObjectName(QtText(spec.name));
+        m_named.emplace(spec.name, widget);
         widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
         widget->setFont(FaceOf(spec.face, spec.points, spec.kind == Kind::Frame));
         if (spec.kind == Kind::Box || spec.kind == Kind::Check || spec.kind == Kind::Button)
@@ -180,10 +185,16 @@ void MainWindow::build()
     for (std::size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
 
+    // A name in more than one window reaches the main window's control.
+    ControlTable all = m_named;
+    all.insert(m_advancedWeb.controls().begin(), m_advancedWeb.controls().end());
+    all.insert(m_advancedCursor.controls().begin(), m_advancedCursor.controls().end());
     m_controls = std::make_unique<WindowControls>(
-        QList<QWidget*>{this, &m_advancedWeb, &m_advancedCursor},
-        [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
+        std::move(all), [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
+    m_actions = std::make_unique<RunActions>(*control<QPushButton>(control::kStart),
+                                             *control<QPushButton>(control::kStop), *control<QPushButton>("cmdExit"));
+    m_currentSite = std::make_unique<CurrentSiteBox>(*control<QLineEdit>(control::kCurrentWebSite));
 }
 
 void MainWindow::loadStep()
@@ -204,9 +215,9 @@ void MainWindow::loadStep()
 
 void MainWindow::connectHandlers()
 {
-    connect(control<QPushButton>(control::kStart), &QPushButton::clicked, this, &MainWindow::startRequested);
-    connect(control<QPushButton>(control::kStop), &QPushButton::clicked, this, &MainWindow::stopRequested);
-    connect(control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &MainWindow::exitRequested);
+    connect(&m_actions->start(), &QAction::triggered, this, &MainWindow::startRequested);
+    connect(&m_actions->stop(), &QAction::triggered, this, &MainWindow::stopRequested);
+    connect(&m_actions->exit(), &QAction::triggered, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
 
     // The interval display switches: the advanced button and the interval pair share one place.
@@ -269,6 +280,24 @@ void MainWindow::setListFile(const QString& path)
 void MainWindow::reportUnusable(const std::string& box, const std::string& why)
 {
     m_marks->report(box, why);
+}
+
+RunObserver& MainWindow::currentSite()
+{
+    return *m_currentSite;
+}
+
+QLineEdit& MainWindow::settingBox(Box box) const
+{
+    auto* found = control<QLineEdit>(SettingOf(box).name);
+    if (!found)
+        throw Failure("The main window has no box named " + std::string(SettingOf(box).name));
+    return *found;
+}
+
+QCheckBox& MainWindow::pauseBox() const
+{
+    return *control<QCheckBox>(kPauseWhileUsed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

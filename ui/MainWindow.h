@@ -2,6 +2,10 @@
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
 // site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
 // signals.
+#include "ControlTable.h"
+#include "run/RunObserver.h"
+#include "settings/Catalogue.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +20,9 @@ class QPushButton;
 namespace kestrova::ui {
 
 class AdvancedTimingWindow;
+class CurrentSiteBox;
 class InvalidMarks;
+class RunActions;
 class WindowControls;
 
 class MainWindow final : public QWidget {
@@ -36,6 +42,13 @@ public:
     WindowControls& controls() { return *m_controls; }
     // Marks a box whose text a run could not use, until its text changes.
     void reportUnusable(const std::string& box, const std::string& why);
+    // Start, Stop and Exit, as the buttons and the tray's menu share them.
+    RunActions& runActions() { return *m_actions; }
+    // txtCurrentWebSite, told of the run by the engine.
+    RunObserver& currentSite();
+    // The main window's box of a run setting (not an alternative interval).
+    QLineEdit& settingBox(Box box) const;
+    QCheckBox& pauseBox() const;
 
 signals:
     void startRequested();
@@ -61,8 +74,11 @@ private:
     AdvancedTimingWindow& m_advancedCursor;
     QString m_programFolder;
     QString m_urlFileName;
+    ControlTable m_named; // every control of kControls
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
+    std::unique_ptr<RunActions> m_actions;
+    std::unique_ptr<CurrentSiteBox> m_currentSite;
 };
 
 } // namespace kestrova::ui

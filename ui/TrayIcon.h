@@ -10,9 +10,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
-
-class QPushButton;
 
 namespace kestrova::ui {
 
@@ -21,15 +20,18 @@ class MainWindow;
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    using StatusSource = std::function<TrayStatus()>;
+    // The stamp of now, as the run counts its due times; it must not throw.
+    using StampClock = std::function<std::int32_t()>;
 
-    // `status` is asked once a second; it must not throw.
-    TrayIcon(MainWindow& window, StatusSource status);
+    // The figures shown are those `observer()` is told; once a second the countdown is drawn anew
+    // from them against `now`.
+    TrayIcon(MainWindow& window, StampClock now);
 
     bool pauseWhileUserActive() const { return m_pause->isChecked(); }
     QSystemTrayIcon& icon() { return m_icon; }
     QMenu& menu() { return m_menu; }
-    // Reads the status now and shows it.
+    RunObserver& observer() { return m_figures; }
+    // Shows the figures as they stand now.
     void refresh();
 
 signals:
@@ -37,23 +39,16 @@ signals:
     // program; a change by the person has been written to the settings file already.
     void pauseWhileUserActiveChanged(bool on);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void toggleMainWindow();
     void showMainWindow();
-    void followButtons();
     static void alwaysShowToolTip();
 
     MainWindow& m_window;
-    StatusSource m_status;
-    QPushButton* m_start;
-    QPushButton* m_stop;
+    StampClock m_now;
+    TrayFigures m_figures;
     QSystemTrayIcon m_icon;
     QMenu m_menu;
-    QAction* m_startAction = nullptr;
-    QAction* m_stopAction = nullptr;
     QAction* m_pause = nullptr;
     QTimer m_tick;
     TrayStatus m_shown;

@@ -1,5 +1,7 @@
 #include "TrayStatus.h"
 
+#include "platform/qt/QtText.h"
+
 #include <algorithm>
 
 namespace kestrova::ui {
@@ -48,6 +50,40 @@ QString TrayToolTip(const TrayStatus& s)
                + QStringLiteral(" left") + kDot + DoneSoFar(s);
     }
     return {};
+}
+
+TrayStatus TrayFigures::at(std::int32_t now) const
+{
+    if (!m_running)
+        return {};
+    return {m_held ? TrayStatus::State::Paused : TrayStatus::State::Running,
+            std::int64_t{m_times.end} - now,
+            std::int64_t{m_times.nextPage} - now,
+            std::int64_t{m_times.nextCursorMove} - now,
+            m_pages,
+            m_cursorMoves,
+            m_note};
+}
+
+void TrayFigures::runStarted(const DueTimes& times, std::string_view)
+{
+    m_running = true;
+    m_held = false;
+    m_times = times;
+    m_pages = 0;
+    m_cursorMoves = 0;
+    m_note.clear();
+}
+
+void TrayFigures::pageShown(const ShownPage& page)
+{
+    if (page.ofThisRun)
+        ++m_pages;
+}
+
+void TrayFigures::noteMade(std::string_view note)
+{
+    m_note = QtText(note);
 }
 
 } // namespace kestrova::ui

@@ -1,5 +1,8 @@
 #pragma once
-// Where the program stands, as the tray icon tells it, and the words of its tooltip.
+// Where the program stands, as the tray icon tells it, the words of its tooltip, and the figures
+// it keeps of what the run tells it.
+#include "run/RunObserver.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,5 +26,30 @@ struct TrayStatus {
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
 // computer" with the time left and the counts on a second line; a run's note on a line after.
 QString TrayToolTip(const TrayStatus& status);
+
+// The run's figures as they are told: whether a run goes on and is held, its due times, the pages
+// shown and cursor moves made since it started, its note. A display reads them against the stamp
+// of now, so that they count down as the run counts.
+class TrayFigures final : public RunObserver {
+public:
+    TrayStatus at(std::int32_t nowStamp) const;
+
+    void runStarted(const DueTimes& times, std::string_view firstAddress) override;
+    void pageShown(const ShownPage& page) override;
+    void cursorMoveBegun() override { ++m_cursorMoves; }
+    void dueTimesChanged(const DueTimes& times) override { m_times = times; }
+    void heldForPerson() override { m_held = true; }
+    void resumed() override { m_held = false; }
+    void noteMade(std::string_view note) override;
+    void runEnded() override { m_running = false; }
+
+private:
+    bool m_running = false;
+    bool m_held = false;
+    DueTimes m_times;
+    std::int64_t m_pages = 0;
+    std::int64_t m_cursorMoves = 0;
+    QString m_note;
+};
 
 } // namespace kestrova::ui

@@ -10,22 +10,17 @@
 
 namespace kestrova::ui {
 
-WindowControls::WindowControls(QList<QWidget*> windows, Report report) : m_report(std::move(report))
+WindowControls::WindowControls(ControlTable controls, Report report)
+    : m_controls(std::move(controls)), m_report(std::move(report))
 {
-    for (QWidget* window : windows)
-        m_windows.append(window);
 }
 
 template <typename T>
 T& WindowControls::find(std::string_view name) const
 {
-    const QString objectName = QtText(name);
-    for (const auto& window : m_windows) {
-        if (!window)
-            continue;
-        if (T* found = window->findChild<T*>(objectName))
-            return *found;
-    }
+    if (const auto found = m_controls.find(name); found != m_controls.end())
+        if (T* control = qobject_cast<T*>(found->second.data()))
+            return *control;
     throw Failure("The windows have no control named " + std::string(name));
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 // kestrova::Controls over the real windows: a name reaches the control of that object name, in the
 // main window first, then in the two advanced timing windows.
+#include "ControlTable.h"
 #include "platform/Controls.h"
-
-#include <QList>
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,7 +12,8 @@ class WindowControls final : public Controls {
 public:
     using Report = std::function<void(const std::string& box, const std::string& why)>;
 
-    WindowControls(QList<QWidget*> windows, Report report);
+    // `controls`: the main window's controls, then those of the advanced timing windows.
+    WindowControls(ControlTable controls, Report report);
 
     std::string text(std::string_view name) override;
     void setText(std::string_view name, std::string_view text) override;
@@ -28,7 +26,7 @@ public:
     T& find(std::string_view name) const;
 
 private:
-    QList<QPointer<QWidget>> m_windows;
+    ControlTable m_controls;
     Report m_report;
 };
 

@@ -1,4 +1,5 @@
 #include "app/NoWindowParts.h"
+#include "run/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,16 @@ struct Lines {
     StatusLines status;
 };
 
+// Records nothing; counts what reaches it.
+struct CountingPointer final : Pointer {
+    void ensureAvailable() override {}
+    std::optional<ScreenPoint> position() override { return std::nullopt; }
+    void moveTo(ScreenPoint) override { ++moves; }
+    void leftButtonDown() override { ++downs; }
+    void leftButtonUp() override { ++ups; }
+    int moves = 0, downs = 0, ups = 0;
+};
+
 TEST(CommandLineControlsTest, StartFromTheCataloguesTextsAndKeepTheBrowsingTimeRules)
 {
     Lines lines;
@@ -40,14 +51,16 @@ TEST(CommandLineControlsTest, StartFromTheCataloguesTextsAndKeepTheBrowsingTimeR
     EXPECT_EQ(lines.written(), "");
 }
 
-TEST(CommandLineControlsTest, EachPageShownOnceWatchedAndEachSkippedEventIsAStatusLine)
+TEST(CommandLineControlsTest, EachPageShownAndEachSkippedEventIsAStatusLine)
 {
     Lines lines;
     CommandLineControls controls(lines.status);
-    controls.setText("txtCurrentWebSite", "http://first.example/"); // Start's, before any page is shown
-    controls.watchPages();
-    controls.setText("txtCurrentWebSite", "http://a.example/");
-    controls.setText("txtCurrentWebSite", "http://a.example/"); // the same page drawn again
+    CountingPointer inner;
+    WatchedPointer pointer(inner);
+    StatusLineObserver observer(lines.status, pointer);
+    observer.runStarted({}, "http://first.example/"); // Start's, before any page is shown
+    observer.pageShown({"http://a.example/"});
+    observer.pageShown({"http://a.example/"}); // the same page drawn again
     controls.reportUnusable("txtTimeIntervalWeb", "Time Interval between Website Change: \"x\" is not a number");
     StandardErrorServices services(lines.status);
     services.report("A cursor move was skipped: no pointer\r\nhere");
@@ -59,16 +72,6 @@ TEST(CommandLineControlsTest, EachPageShownOnceWatchedAndEachSkippedEventIsAStat
     services.messageBox("Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off");
     EXPECT_EQ(services.status(), 1) << "a message means the run failed";
 }
-
-// Records nothing; counts what reaches it.
-struct CountingPointer final : Pointer {
-    void ensureAvailable() override {}
-    std::optional<ScreenPoint> position() override { return std::nullopt; }
-    void moveTo(ScreenPoint) override { ++moves; }
-    void leftButtonDown() override { ++downs; }
-    void leftButtonUp() override { ++ups; }
-    int moves = 0, downs = 0, ups = 0;
-};
 
 TEST(WatchedPointerTest, TellsAJumpOrAPathWithItsClicksAndPassesEverythingOn)
 {
@@ -91,6 +94,31 @@ TEST(WatchedPointerTest, TellsAJumpOrAPathWithItsClicksAndPassesEverythingOn)
     EXPECT_EQ(inner.moves, 43);
     EXPECT_EQ(inner.downs, 4);
     EXPECT_EQ(inner.ups, 4);
+}
+
+// The lines a run with no window writes, told by a real engine on fakes.
+TEST(StatusLineObserverTest, WritesAPageLineForEachPageAndAMoveLineOnceTheMoveIsOver)
+{
+    test::EngineRig rig;
+    rig.controls.setText("txtBrowsingHours", "5");
+    rig.controls.setText("txtTimeIntervalWeb", "1000");
+    rig.controls.setCheck("chkAdvMouseClicks", 1); // the move is a path
+    rig.dice.pushFor(1, 41);                       // the address at 1.5 s
+    rig.dice.pushFor(1, 100);                      // the path at 3.5 s: 201 steps
+    rig.dice.pushFor(280, 400);
+    rig.dice.pushFor(60, 300);
+    Lines lines;
+    WatchedPointer pointer(rig.pointer);
+    StatusLineObserver observer(lines.status, pointer);
+    Engine engine(Platform{rig.scheduler, rig.dice, pointer, rig.queued, rig.windows, rig.controls, rig.activity});
+    engine.AddObserver(observer);
+    engine.Start();
+    rig.runTo(3.6);
+    ASSERT_EQ(rig.navigations(), 1);
+    const std::string page = "12:00:00 page " + rig.browser.calls.back().substr(std::string("navigate ").size()) + "\n";
+    EXPECT_EQ(lines.written(), page) << "not the list's first address at Start, nor a path under way";
+    rig.runTo(10);
+    EXPECT_EQ(lines.written(), page + "12:00:00 cursor path to 600,340, 201 steps, 11 clicks\n");
 }
 
 } // namespace

@@ -151,10 +151,10 @@ TEST_F(DuringAPath, StartAgainWhileTheStoppedRunsPathFinishesBeginsANewRunOnTime
     EXPECT_FALSE(idle());
 }
 
-TEST_F(DuringAPath, TheCursorMoveWatcherIsToldOfAPathAfterItsLastStepAndOfAJumpAsItIsMade)
+TEST_F(DuringAPath, ObserversAreToldOfAPathAfterItsLastStepAndOfAJumpAsItIsMade)
 {
     std::vector<std::size_t> movesWhenTold;
-    engine.SetCursorMoveWatcher([&] { movesWhenTold.push_back(pointer.moveTimes.size()); });
+    observer.onCursorMove = [&] { movesWhenTold.push_back(pointer.moveTimes.size()); };
     controls.setText("txtTimeIntervalCursor", "2"); // the next move, at 6.5 s, is a jump
     engine.Start();
     at(3.6, [&] { controls.setCheck("chkAdvMouseClicks", 0); });
@@ -167,7 +167,7 @@ TEST_F(DuringAPath, TheCursorMoveWatcherIsToldOfAPathAfterItsLastStepAndOfAJumpA
 TEST_F(DuringAPath, APathCutShortIsNotTold)
 {
     int told = 0;
-    engine.SetCursorMoveWatcher([&] { ++told; });
+    observer.onCursorMove = [&] { ++told; };
     engine.Start();
     at(3.6, [&] { engine.Exit(); });
     runTo(30);

@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_FALSE(StorePauseWhileUserActive(true));
         MainWindowFixture::SetUp();
-        m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return status; });
+        m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return now; });
     }
 
     QPoint docked()
@@ -109,7 +109,10 @@ protected:
                  QString::number(button)});
     }
 
-    TrayStatus status;
+    // A run of 599 seconds whose next page is due in 1 s and next cursor move in 3 s.
+    void startRun() { m_tray->observer().runStarted({now + 599, now + 1, now + 3}, "http://127.0.0.1/"); }
+
+    std::int32_t now = 100000; // the stamp of now
     std::unique_ptr<TrayIcon> m_tray;
     static inline QProcess* s_tray = nullptr;
 };
@@ -119,14 +122,14 @@ TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
     m_tray->refresh();
     EXPECT_EQ(m_tray->icon().toolTip(), "Kestrova: ready");
     const QIcon idle = m_tray->icon().icon();
-    status = {TrayStatus::State::Running, 599, 1, 3, 0, 0};
+    startRun();
     m_tray->refresh();
     const QIcon running = m_tray->icon().icon();
     EXPECT_NE(idle.pixmap(22).toImage(), running.pixmap(22).toImage()) << "no badge while a run goes on";
-    status.state = TrayStatus::State::Paused;
+    m_tray->observer().heldForPerson();
     m_tray->refresh();
     EXPECT_NE(running.pixmap(22).toImage(), m_tray->icon().icon().pixmap(22).toImage()) << "no other badge while paused";
-    status.state = TrayStatus::State::Running;
+    m_tray->observer().resumed();
 
     // With the main window put away, as a person would look at the tray: no window of ours active.
     m_window->hide();
@@ -138,7 +141,7 @@ TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
     EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
         << "tooltip shown: " << QToolTip::text().toStdString();
     // Once a second without being asked.
-    status.secondsLeft = 598;
+    ++now;
     EXPECT_TRUE(WaitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
 }
 

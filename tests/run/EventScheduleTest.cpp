@@ -5,7 +5,7 @@
 namespace kestrova {
 namespace {
 
-using Schedulers = test::EngineFixture;
+using NextDueTimes = test::EngineFixture;
 
 struct ScheduleCase {
     std::int16_t randomize;
@@ -14,7 +14,7 @@ struct ScheduleCase {
     std::int64_t offset;
 };
 
-TEST_F(Schedulers, FollowTheIntervalTableInAllFourModes)
+TEST_F(NextDueTimes, FollowTheIntervalTableInAllFourModes)
 {
     const ScheduleCase cases[] = {
         {0, 0, {}, 10},               // the fixed box as it is
@@ -39,7 +39,7 @@ TEST_F(Schedulers, FollowTheIntervalTableInAllFourModes)
     }
 }
 
-TEST_F(Schedulers, HonourTheSixteenAndThirtyTwoBitLimits)
+TEST_F(NextDueTimes, HonourTheSixteenAndThirtyTwoBitLimits)
 {
     controls.setText("txtTimeIntervalWeb", "40000");
     engine.ScheduleSiteChange(0, 0);
@@ -56,7 +56,7 @@ TEST_F(Schedulers, HonourTheSixteenAndThirtyTwoBitLimits)
     EXPECT_EQ(engine.NextWebTime(), kStartStamp + 1);
 }
 
-TEST_F(Schedulers, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
+TEST_F(NextDueTimes, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
 {
     engine.ScheduleCursorMove(0, 0);
     const auto due = engine.NextCursorTime();

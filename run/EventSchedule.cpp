@@ -1,7 +1,6 @@
 #include "Engine.h"
 
 #include "settings/Catalogue.h"
-#include "settings/Conversions.h"
 
 #include <string>
 
@@ -28,12 +27,14 @@ std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
 
 void Engine::ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced)
 {
-    m_nextCursorTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor);
+    m_cursorDue = EventTiming::DueAt(
+        NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor));
 }
 
 void Engine::ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced)
 {
-    m_nextWebTime = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb);
+    m_webDue =
+        EventTiming::DueAt(NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb));
 }
 
 } // namespace kestrova

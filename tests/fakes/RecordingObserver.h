@@ -1,0 +1,67 @@
+#pragma once
+#include "run/RunObserver.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrova::test {
+
+// Notes each notification of a run as one line: "started 61 2 4 http://first/" (end, next page,
+// next cursor move as stamps less `origin`), "page http://a/", "late page http://a/" (an earlier
+// run's), "cursor move begun", "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
+// "ended". `onCursorMove` runs as the move is told.
+class RecordingObserver final : public RunObserver {
+public:
+    explicit RecordingObserver(std::int32_t origin = 0) : m_origin(origin) {}
+
+    void runStarted(const DueTimes& times, std::string_view firstAddress) override
+    {
+        told.push_back("started " + Times(times) + " " + std::string(firstAddress));
+    }
+    void pageShown(const ShownPage& page) override
+    {
+        told.push_back((page.ofThisRun ? "page " : "late page ") + std::string(page.address));
+    }
+    void cursorMoveBegun() override { told.push_back("cursor move begun"); }
+    void cursorMoveMade() override
+    {
+        told.push_back("cursor move");
+        if (onCursorMove)
+            onCursorMove();
+    }
+    void dueTimesChanged(const DueTimes& times) override { told.push_back("due " + Times(times)); }
+    void heldForPerson() override { told.push_back("held"); }
+    void resumed() override { told.push_back("resumed"); }
+    void eventSkipped(RunEvent event, std::string_view why) override
+    {
+        told.push_back(std::string(event == RunEvent::CursorMove ? "skipped cursor move: " : "skipped site change: ")
+                       + std::string(why));
+    }
+    void noteMade(std::string_view note) override { told.push_back("note " + std::string(note)); }
+    void runEnded() override { told.push_back("ended"); }
+
+    // The lines told that begin with `prefix`.
+    std::vector<std::string> starting(const std::string& prefix) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : told)
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<std::string> told;
+    std::function<void()> onCursorMove;
+
+private:
+    std::string Times(const DueTimes& t) const
+    {
+        return std::to_string(t.end - m_origin) + " " + std::to_string(t.nextPage - m_origin) + " "
+               + std::to_string(t.nextCursorMove - m_origin);
+    }
+
+    std::int32_t m_origin;
+};
+
+} // namespace kestrova::test

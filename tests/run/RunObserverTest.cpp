@@ -1,0 +1,129 @@
+// What the engine tells its observers: each notification, when it comes, and with what.
+#include "EngineFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace kestrova {
+namespace {
+
+using Told = std::vector<std::string>;
+using TellingObservers = test::EngineFixture;
+
+TEST_F(TellingObservers, TheRunFromItsStartThroughItsPagesMovesAndDueTimesToItsEnd)
+{
+    controls.setText("txtTimeIntervalWeb", "1000");
+    controls.setText("txtTimeIntervalCursor", "1000");
+    test::RecordingObserver second{kStartStamp};
+    engine.AddObserver(second);
+    engine.Start();
+    runTo(61);
+    ASSERT_EQ(navigations(), 1);
+    const std::string page = browser.calls.back().substr(std::string("navigate ").size());
+    // Stamps less the one of the click: the end at 60, the first page at 1, the first move at 3;
+    // each event, at 1.5 and 3.5 s after the click, sets its next 1000 seconds on from the stamp
+    // it came at.
+    const Told expected{"started 60 1 3 " + engine.Sites().UrlList(0), "due 60 1002 3", "page " + page,
+                        "cursor move begun", "cursor move", "due 60 1002 1004", "ended"};
+    EXPECT_EQ(observer.told, expected);
+    EXPECT_EQ(second.told, expected) << "every observer is told";
+
+    engine.RemoveObserver(second);
+    engine.Start();
+    engine.Stop();
+    EXPECT_EQ(second.told, expected) << "a removed observer is told nothing more";
+    EXPECT_EQ(observer.told.back(), "ended");
+}
+
+TEST_F(TellingObservers, APathAsItBeginsAndAgainAfterItsLastStep)
+{
+    controls.setText("txtTimeIntervalCursor", "1000");
+    controls.setCheck("chkAdvMouseClicks", 1); // the move at 3.5 s is a path of 201 steps
+    dice.pushFor(1, 41);
+    dice.pushFor(1, 100);
+    dice.pushFor(280, 400);
+    dice.pushFor(60, 300);
+    engine.Start();
+    const auto count = [this](const char* line) {
+        return std::count(observer.told.begin(), observer.told.end(), line);
+    };
+    runTo(3.6);
+    EXPECT_EQ(count("cursor move begun"), 1);
+    EXPECT_EQ(count("cursor move"), 0) << "the path is under way";
+    runTo(5);
+    EXPECT_EQ(count("cursor move begun"), 1);
+    EXPECT_EQ(count("cursor move"), 1);
+}
+
+TEST_F(TellingObservers, HeldAndResumedForThePersonOnceEach)
+{
+    controls.setText("txtTimeIntervalCursor", "0");
+    at(5.2, [this] { activity.touch(); });
+    engine.Start();
+    runTo(13);
+    // Held at the move due at 5.5 s, resumed at 8.2 s; each told once, though the run looks again
+    // in between.
+    EXPECT_EQ(observer.starting("held").size(), 1u);
+    EXPECT_EQ(observer.starting("resumed").size(), 1u);
+    const auto held = std::find(observer.told.begin(), observer.told.end(), "held");
+    const auto resumed = std::find(observer.told.begin(), observer.told.end(), "resumed");
+    EXPECT_LT(held, resumed);
+    EXPECT_EQ(std::find(held, resumed, "cursor move"), resumed) << "no move while held";
+}
+
+TEST_F(TellingObservers, SkippedEventsAndTheRunsNoteAlongsideTheirReports)
+{
+    const auto path = std::filesystem::temp_directory_path() / "kestrova-observer-test-long-list.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 502; ++i)
+            out << "http://127.0.0.1/" << i << "\r\n";
+    }
+    controls.setText("txtTimeIntervalWeb", "abc");
+    pointer.placeAt({40000, 10}); // no cursor move can be made from there
+    engine.Start({path.string()});
+    std::filesystem::remove(path);
+    runTo(4);
+    ASSERT_GE(observer.told.size(), 2u);
+    EXPECT_EQ(observer.told[1], "note " + engine.Note());
+    ASSERT_EQ(observer.starting("skipped site change").size(), controls.unusable.size());
+    EXPECT_EQ(observer.starting("skipped site change")[0],
+              "skipped site change: Time Interval between Website Change: \"abc\" is not a number");
+    ASSERT_EQ(observer.starting("skipped cursor move").size(), 1u);
+    EXPECT_EQ("A cursor move was skipped: " + observer.starting("skipped cursor move")[0].substr(21),
+              windows.reports.back());
+}
+
+TEST_F(TellingObservers, APageAskedForByAnEarlierRunIsShownButNotOfThisRun)
+{
+    queued.latency = 2500; // the page asked for at 1.5 s is answered at 4.0 s
+    engine.Start();
+    at(2.0, [this] { engine.Stop(); });
+    at(2.5, [this] { engine.Start(); });
+    runTo(4.5);
+    ASSERT_EQ(observer.starting("late page").size(), 1u);
+    EXPECT_TRUE(observer.starting("page").empty());
+    EXPECT_EQ(engine.PagesShown(), 0);
+    EXPECT_EQ(controls.text("txtCurrentWebSite"), observer.starting("late page")[0].substr(10))
+        << "the box shows it all the same";
+}
+
+TEST_F(TellingObservers, ExitAndAGoneBrowserEndTheRunForThemToo)
+{
+    engine.Start();
+    engine.Exit();
+    EXPECT_EQ(observer.told.back(), "ended");
+
+    test::EngineRig rig;
+    rig.controls.setText("txtTimeIntervalWeb", "1");
+    rig.engine.Start();
+    rig.runTo(1.5);
+    rig.browser.failFrom = static_cast<int>(rig.browser.calls.size());
+    rig.runTo(30);
+    EXPECT_EQ(rig.observer.told.back(), "ended");
+    EXPECT_EQ(rig.observer.starting("ended").size(), 1u);
+}
+
+} // namespace
+} // namespace kestrova

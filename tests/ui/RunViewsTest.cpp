@@ -1,0 +1,59 @@
+// The views of a run, told by a real engine on fakes: the current-site box and the tray's figures.
+#include "Fixture.h"
+#include "run/EngineFixture.h"
+#include "ui/TrayStatus.h"
+
+namespace kestrova::ui::test {
+namespace {
+
+using Rig = kestrova::test::EngineRig;
+
+TEST_F(MainWindowFixture, CurrentSiteBoxShowsTheListsFirstAddressAtStartThenEachPageShown)
+{
+    Rig rig;
+    rig.engine.AddObserver(m_window->currentSite());
+    rig.engine.Start();
+    EXPECT_EQ(box("txtCurrentWebSite")->text().toStdString(), rig.engine.Sites().UrlList(0));
+    rig.runTo(1.5);
+    ASSERT_EQ(rig.navigations(), 1);
+    EXPECT_EQ("navigate " + box("txtCurrentWebSite")->text().toStdString(), rig.browser.calls.back());
+}
+
+TEST(TrayFiguresTest, KeepWhatTheRunTellsAndCountDownAgainstTheStampOfNow)
+{
+    using State = TrayStatus::State;
+    Rig rig;
+    rig.controls.setText("txtTimeIntervalWeb", "1000");
+    rig.controls.setText("txtTimeIntervalCursor", "1");
+    rig.at(4.0, [&] { rig.activity.touch(); });
+    TrayFigures figures;
+    rig.engine.AddObserver(figures);
+    const auto shownAt = [&](double seconds) {
+        rig.runTo(seconds);
+        return figures.at(rig.engine.CurrentStamp());
+    };
+    EXPECT_EQ(shownAt(0), TrayStatus{});
+    rig.engine.Start();
+    EXPECT_EQ(shownAt(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
+    // A page at 1.5 s sets the next 1000 s on, a move at 3.5 s the next 1 s on.
+    EXPECT_EQ(shownAt(3.6), (TrayStatus{State::Running, 56, 998, 1, 1, 1}));
+    // The move due at 5.5 s waits for the person until 7.0 s.
+    EXPECT_EQ(shownAt(6.0), (TrayStatus{State::Paused, 54, 996, -1, 1, 1}));
+    EXPECT_EQ(shownAt(7.1), (TrayStatus{State::Running, 53, 995, 1, 1, 2}));
+    rig.engine.Stop();
+    EXPECT_EQ(shownAt(8), TrayStatus{});
+}
+
+TEST(TrayFiguresTest, ANoteLastsAsLongAsItsRunAndAnEarlierRunsPageIsNotCounted)
+{
+    TrayFigures figures;
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    figures.noteMade("the run uses the first 500");
+    figures.pageShown({"http://127.0.0.1/a", PageSource::List, false});
+    EXPECT_EQ(figures.at(0), (TrayStatus{TrayStatus::State::Running, 60, 1, 3, 0, 0, "the run uses the first 500"}));
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    EXPECT_EQ(figures.at(0).note, "");
+}
+
+} // namespace
+} // namespace kestrova::ui::test
