@@ -132,14 +132,12 @@ bool Engine::prepareRun(const RunSettings& settings)
     }
 
     try {
-        const std::int32_t leftOut = m_sites.LoadUrlFile(settings.listFile);
-        if (leftOut > 0) {
-            // Nobody may be there to answer a box: the note goes where it holds nothing up.
-            m_note = "The list file \"" + settings.listFile + "\" has " + std::to_string(leftOut)
-                     + (leftOut == 1 ? " line" : " lines") + " more than the " + std::to_string(SiteList::kCapacity)
-                     + " that a list can hold; the run uses the first " + std::to_string(SiteList::kCapacity) + ".";
+        m_sites.LoadUrlFile(settings.listFile);
+        // Lines left out of the list. Nobody may be there to answer a box: the note goes where it
+        // holds nothing up.
+        m_note = m_sites.FileNote();
+        if (!m_note.empty())
             windows.report(m_note);
-        }
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         return false;
