@@ -34,6 +34,26 @@ struct CountingPointer final : Pointer {
     int moves = 0, downs = 0, ups = 0;
 };
 
+TEST(StatusLinesTest, ShowWhatCouldSteerTheTerminalAsEscapesOnOneLine)
+{
+    const struct {
+        std::string what;
+        std::string line;
+    } cases[] = {
+        {"page http://example.org/", "12:00:00 page http://example.org/\n"},
+        {"page http://a/\x1b]0;owned\x07x", "12:00:00 page http://a/\\x1B]0;owned\\x07x\n"},
+        {std::string("page a\0b", 8), "12:00:00 page a\\x00b\n"},
+        {"page a\r\nb\x7f", "12:00:00 page a  b\\x7F\n"},
+        // U+009B, the terminal's one-byte control sequence introducer, and U+00E9 left as it is.
+        {"page \xc2\x9b" "2J caf\xc3\xa9", "12:00:00 page \\x9B" "2J caf\xc3\xa9\n"},
+    };
+    for (const auto& c : cases) {
+        Lines lines;
+        lines.status.write(c.what);
+        EXPECT_EQ(lines.written(), c.line);
+    }
+}
+
 TEST(CommandLineControlsTest, StartFromTheCataloguesTextsAndKeepTheBrowsingTimeRules)
 {
     Lines lines;
