@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
 #include "app/RealParts.h"
+#include "app/WindowDisplay.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -30,6 +31,12 @@ int main(int argc, char* argv[])
         // No display, so no other Kestrova on it to hand over to; before any thread starts, as below.
         ::setenv("MOZ_HEADLESS", "1", 1);
         return kestrova::app::RunWithoutWindow(presets, argc, argv);
+    }
+    // The window needs an X display; without one, say what runs without it rather than let the
+    // toolkit abort.
+    if (!kestrova::app::WindowDisplayOpens()) {
+        std::fprintf(stderr, "%s\n", kestrova::app::NoDisplayLine().c_str());
+        return 1;
     }
     kestrova::X11Instance instance;
     if (const auto running = instance.alreadyRunning()) {

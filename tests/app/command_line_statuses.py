@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The built program's answers to its command line, with no X display at all: --help and --version
-on standard output with status 0, a bad option or value one line on standard error with status 2.
+on standard output with status 0, a bad option or value one line on standard error with status 2,
+and the window with no display one line with status 1.
 A program that went on to open its window would fail here with the toolkit's own error instead.
 
 Usage: command_line_statuses.py PROGRAM
@@ -24,6 +25,13 @@ CASES = [
     (["--pointer", "mouse", "--start"], 2, "stderr", "--pointer: 'mouse' is neither screen nor page."),
     (["--no-window", "--cursor-interval", "soon"], 2, "stderr", "--cursor-interval: Time Interval between Cursor Moves"),
     (["--no-window", "--confine", "99999"], 2, "stderr", "--confine: Confine Random Cursor Motion"),
+    # The window with no display to show it on: what runs without one, not the toolkit's abort.
+    ([], 1, "stderr", "no X display is named (DISPLAY is not set); kestrova --no-window runs without one."),
+    (["--start"], 1, "stderr", "kestrova --no-window runs without one."),
+]
+# The same with a display named that nobody serves.
+NO_SERVER = [
+    ([], 1, "stderr", 'the X display ":987" could not be opened; kestrova --no-window runs without one.'),
 ]
 
 
@@ -32,8 +40,9 @@ def main():
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     environment["QT_QPA_PLATFORM"] = "xcb"
     failures = []
-    for arguments, status, stream, says in CASES:
-        run = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20, env=environment)
+    runs = [(case, environment) for case in CASES] + [(case, dict(environment, DISPLAY=":987")) for case in NO_SERVER]
+    for (arguments, status, stream, says), case_environment in runs:
+        run = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20, env=case_environment)
         spoke, quiet = (run.stdout, run.stderr) if stream == "stdout" else (run.stderr, run.stdout)
         problems = []
         if run.returncode != status:
