@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     kestrova::X11Instance instance;
     if (const auto running = instance.alreadyRunning()) {
         std::fprintf(stderr, "%s\n", running->c_str());
-        return 0;
+        return instance.runningOneAnswered() ? 0 : 1;
     }
     // Before any thread starts: a Firefox started through its WebDriver server reads it there.
     if (presets.headless)

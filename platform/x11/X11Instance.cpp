@@ -3,7 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
 #include <unistd.h>
+
+#include <chrono>
 
 namespace kestrova {
 namespace {
@@ -58,6 +61,26 @@ bool WindowManagerSupports(Display* d, const char* hint)
     return found;
 }
 
+// Whether the owner of the selection answered our request on `own` within `limit`: a running one
+// answers from its event loop, a stopped or hung one never does.
+bool AnswerCame(Display* d, Window own, Atom type, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == ClientMessage && event.xclient.window == own && event.xclient.message_type == type)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        ::poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
 } // namespace
 
 X11Instance::X11Instance()
@@ -92,10 +115,17 @@ X11Instance::X11Instance()
     event.xclient.message_type = m_showRequest;
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(getpid());
+    event.xclient.data.l[1] = static_cast<long>(m_owner); // where the running one answers
     // No event mask: the event goes to the client that made the window, the running Kestrova.
     SendNow(d, owner, NoEventMask, event);
-    m_alreadyRunning = std::string("kestrova: Kestrova already runs on display ") + DisplayString(d)
-                       + "; its window is brought to the front.";
+    m_runningAnswered = AnswerCame(d, m_owner, m_showRequest, kAnswerLimit);
+    if (m_runningAnswered)
+        m_alreadyRunning = std::string("kestrova: Kestrova already runs on display ") + DisplayString(d)
+                           + "; its window is brought to the front.";
+    else
+        m_alreadyRunning = std::string("kestrova: Kestrova already runs on display ") + DisplayString(d)
+                           + " but does not answer (it may be stopped or busy); its window could not be brought "
+                             "to the front.";
 }
 
 X11Instance::~X11Instance() = default;
@@ -119,10 +149,26 @@ bool X11Instance::takeShowRequest()
         if (event.type == SelectionRequest)
             Refuse(d, event.xselectionrequest);
         else if (event.type == ClientMessage && event.xclient.window == m_owner
-                 && event.xclient.message_type == m_showRequest)
+                 && event.xclient.message_type == m_showRequest) {
             asked = true;
+            answer(static_cast<Window>(event.xclient.data.l[1]));
+        }
     }
     return asked;
+}
+
+// Tells the later start, at its window `requester`, that its request came: it is waiting for that.
+void X11Instance::answer(unsigned long requester)
+{
+    if (requester == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(requester);
+    event.xclient.message_type = m_showRequest;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(getpid());
+    SendNow(m_display.get(), static_cast<Window>(requester), NoEventMask, event);
 }
 
 // Qt asks for the focus with the time of the last event it saw, which the server refuses when

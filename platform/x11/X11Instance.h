@@ -6,6 +6,8 @@
 #include "platform/InstanceClaim.h"
 #include "platform/x11/XDisplay.h"
 
+#include <chrono>
+
 namespace kestrova {
 
 class X11Instance final : public InstanceClaim {
@@ -17,7 +19,11 @@ public:
     X11Instance(const X11Instance&) = delete;
     X11Instance& operator=(const X11Instance&) = delete;
 
+    // How long a later start waits for the running one to say that its request came.
+    static constexpr std::chrono::milliseconds kAnswerLimit{2000};
+
     std::optional<std::string> alreadyRunning() const override { return m_alreadyRunning; }
+    bool runningOneAnswered() const override { return m_runningAnswered; }
     int requestSource() const override;
     bool takeShowRequest() override;
     // Asked as a pager asks it where the window manager supports that, else of the server.
@@ -28,6 +34,9 @@ private:
     unsigned long m_owner = 0; // our window that owns the selection
     unsigned long m_showRequest = 0; // the client message's type
     std::optional<std::string> m_alreadyRunning;
+    bool m_runningAnswered = false;
+
+    void answer(unsigned long requester);
 };
 
 } // namespace kestrova

@@ -8,6 +8,7 @@ Usage: single_instance_e2e.py PROGRAM ARTIFACTS_FOLDER SCENARIO
 import ctypes
 import ctypes.util
 import os
+import signal
 import subprocess
 import sys
 
@@ -97,6 +98,15 @@ def scenario_same_display(program_path, artifacts, folder):
     try:
         cover = x.cover(e2e.WINDOW_AT[0] - 50, e2e.WINDOW_AT[1] - 50, 600, 620)
         e2e.check(x.above(cover, first.window) and x.focus() == cover, "the test's window did not cover the program's")
+
+        # A running one that is stopped cannot answer: the later start says so within its bound.
+        os.kill(first.process.pid, signal.SIGSTOP)
+        try:
+            stopped = start_again(program_path)
+        finally:
+            os.kill(first.process.pid, signal.SIGCONT)
+        e2e.check(stopped.returncode == 1 and "does not answer" in stopped.stderr and stopped.stderr.count("\n") == 1,
+                  f"the start beside a stopped one ended with {stopped.returncode}: {stopped.stderr!r}")
 
         check_refused(start_again(program_path), os.environ["DISPLAY"])
         e2e.wait_for("the running program's window to come to the front",

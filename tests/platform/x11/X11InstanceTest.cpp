@@ -6,9 +6,11 @@
 
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace kestrova {
 namespace {
@@ -48,6 +50,35 @@ TEST(X11InstanceTest, ASecondClaimFindsTheFirstAndAsksForItsWindowUntilTheFirstE
     first.reset();
     const X11Instance third;
     EXPECT_FALSE(third.alreadyRunning()) << "the selection went with the first one's connection";
+}
+
+TEST(X11InstanceTest, ALaterStartLearnsWhetherTheRunningOneAnswered)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    X11Instance first;
+    ASSERT_FALSE(first.alreadyRunning());
+    {
+        // The running one takes requests on its event loop, here a thread of its own.
+        std::atomic<bool> stop{false};
+        std::thread loop([&] {
+            while (!stop) {
+                first.takeShowRequest();
+                pollfd source{first.requestSource(), POLLIN, 0};
+                ::poll(&source, 1, 20);
+            }
+        });
+        const X11Instance second;
+        stop = true;
+        loop.join();
+        ASSERT_TRUE(second.alreadyRunning());
+        EXPECT_TRUE(second.runningOneAnswered()) << *second.alreadyRunning();
+        EXPECT_NE(second.alreadyRunning()->find("brought to the front"), std::string::npos);
+    }
+    // A running one that takes nothing, as a stopped one: the later start says so, in a bounded time.
+    const X11Instance third;
+    ASSERT_TRUE(third.alreadyRunning());
+    EXPECT_FALSE(third.runningOneAnswered());
+    EXPECT_NE(third.alreadyRunning()->find("does not answer"), std::string::npos) << *third.alreadyRunning();
 }
 
 TEST(X11InstanceTest, WithNoDisplayThereIsNothingToClaimOrTell)
