@@ -14,6 +14,14 @@ public:
     using Failure::Failure;
 };
 
+// The browser could not be started at all, or its server refused to make a session: nothing was
+// turned off, and what stood in the way is what the person must learn (a folder that could not be
+// made, credentials refused).
+class BrowserNotStarted : public BrowserGone {
+public:
+    using BrowserGone::BrowserGone;
+};
+
 // A size in the CSS pixels of a page.
 struct PageSize {
     std::int32_t width = 0;

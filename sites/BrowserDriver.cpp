@@ -90,6 +90,8 @@ void BrowserDriver::ShowRandomSite(Answer answer)
             }
             try {
                 std::rethrow_exception(failure);
+            } catch (const BrowserNotStarted& notStarted) {
+                answerNotStarted(notStarted.what(), answer);
             } catch (const BrowserGone& gone) {
                 answerGone(gone.what(), answer);
             } catch (const std::exception& e) {
@@ -99,6 +101,18 @@ void BrowserDriver::ShowRandomSite(Answer answer)
                 answer(Outcome::Skipped, address);
             }
         });
+}
+
+void BrowserDriver::answerNotStarted(const std::string& why, const Answer& answer)
+{
+    m_windows.report("The browser cannot be used: " + why);
+    try {
+        m_windows.messageBox(why + "\r\n\r\nRestart Kestrova Program", "Kestrova");
+    } catch (const std::exception&) {
+        // The program ends all the same: no browser can be started.
+    }
+    m_windows.endProgram();
+    answer(Outcome::Ended, {});
 }
 
 void BrowserDriver::answerGone(const std::string& why, const Answer& answer)

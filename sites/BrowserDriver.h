@@ -39,6 +39,8 @@ public:
     void ShowRandomSite(Answer answer);
 
 private:
+    // What stood in the way, with the same end as a browser that is gone.
+    void answerNotStarted(const std::string& why, const Answer& answer);
     void answerGone(const std::string& why, const Answer& answer);
 
     SiteList& m_sites;

@@ -118,7 +118,7 @@ void DevToolsBrowser::create()
         attachPages();
     } catch (const Failure& failure) {
         terminate();
-        throw BrowserGone(m_choice.name + " could not be started: " + failure.what());
+        throw BrowserNotStarted(m_choice.name + " could not be started: " + failure.what());
     } catch (...) {
         terminate();
         throw;

@@ -20,7 +20,12 @@ public:
             throw Failure(unavailableReason);
     }
     bool created() const override { return m_created; }
-    void create() override { record("create"), m_created = true; }
+    void create() override
+    {
+        if (!notStartedReason.empty())
+            throw BrowserNotStarted(notStartedReason);
+        record("create"), m_created = true;
+    }
     void startSoon() override { ++startsSoon; }
     void setAddressBar(bool v) override { record(std::string("AddressBar ") + (v ? "on" : "off")); }
     void setToolBar(bool v) override { record(std::string("ToolBar ") + (v ? "on" : "off")); }
@@ -34,6 +39,7 @@ public:
     std::string failingCall;
     int startsSoon = 0;
     std::string unavailableReason;
+    std::string notStartedReason; // create() throws BrowserNotStarted with it
     // Told every call as it comes, before it can fail.
     std::function<void(const std::string& call)> onCall;
 

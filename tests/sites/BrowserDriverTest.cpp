@@ -86,6 +86,17 @@ TEST_F(BrowserDriverTest, ABrowserThatIsGoneShowsTheMessageAndEndsTheProgramWith
         EXPECT_EQ(call.find("quit"), std::string::npos);
 }
 
+TEST_F(BrowserDriverTest, ABrowserThatCouldNotStartSaysWhatStoodInTheWayAndEndsTheProgram)
+{
+    browser.notStartedReason = "Chromium could not be started: Cannot make a temporary folder for the browser in "
+                               "/no/such/tmp: No such file or directory";
+    EXPECT_EQ(show().first, Outcome::Ended);
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].text, browser.notStartedReason + "\r\n\r\nRestart Kestrova Program");
+    EXPECT_EQ(windows.messages[0].title, "Kestrova");
+    EXPECT_EQ(windows.log, (Calls{"message", "end"}));
+}
+
 TEST_F(BrowserDriverTest, AnyOtherFailureSkipsOnlyThatChangeAndSaysWhy)
 {
     queued.latency = 300;
