@@ -27,14 +27,34 @@ void RemoteWebDriverBrowser::create()
 {
     if (created())
         return;
-    openSession(m_endpoint.url,
-                [this](PromptAnswers prompts) { return RemoteSessionRequest(m_endpoint.browser, m_args, m_asRoot, prompts); });
+    try {
+        openSession(m_endpoint.url, [this](PromptAnswers prompts) {
+            return RemoteSessionRequest(m_endpoint.browser, m_args, m_asRoot, prompts);
+        });
+    } catch (const WebDriverError& failure) {
+        throwIfRefused(failure);
+        throw;
+    }
+}
+
+// Credentials that the server refuses will be refused at every change: asking again all run long
+// would only hide it.
+void RemoteWebDriverBrowser::throwIfRefused(const Failure& failure) const
+{
+    const auto* error = dynamic_cast<const WebDriverError*>(&failure);
+    if (error && (error->status() == 401 || error->status() == 403))
+        throw BrowserNotStarted("The WebDriver server of " + name() + " refused "
+                                + (m_endpoint.user.empty() && m_endpoint.password.empty()
+                                       ? std::string("to serve without a user name and password")
+                                       : std::string("the user name and password"))
+                                + " (HTTP " + std::to_string(error->status()) + ").");
 }
 
 void RemoteWebDriverBrowser::throwIfGone(const Failure& failure)
 {
     if (dynamic_cast<const NoResponse*>(&failure))
         return;
+    throwIfRefused(failure);
     WebDriverBrowser::throwIfGone(failure);
 }
 

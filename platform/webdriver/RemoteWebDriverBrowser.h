@@ -45,6 +45,8 @@ private:
     // A server elsewhere that does not answer may be out of reach for a while: no answer at all is
     // never taken for a gone session.
     void throwIfGone(const Failure& failure) override;
+    // Throws BrowserNotStarted when the server refused this program's credentials.
+    void throwIfRefused(const Failure& failure) const;
 
     WebDriverEndpoint m_endpoint;
     std::vector<std::string> m_args;

@@ -132,6 +132,23 @@ TEST_F(RemoteWebDriverTest, ASessionThatCouldNotBeMadeIsAskedForAgainAndQuitDele
     EXPECT_FALSE(browser->created());
 }
 
+TEST_F(RemoteWebDriverTest, CredentialsTheServerRefusesEndTheRunWithoutSayingThem)
+{
+    for (const long status : {401L, 403L}) {
+        make();
+        http->answers["POST /session"] = {{status, "Unauthorized"}};
+        try {
+            show("http://a.example/");
+            FAIL() << "refused credentials were taken for one lost change";
+        } catch (const BrowserNotStarted& refused) {
+            const std::string what = refused.what();
+            EXPECT_NE(what.find("refused the user name and password (HTTP " + std::to_string(status) + ")"),
+                      std::string::npos) << what;
+            EXPECT_EQ(what.find(kPassword), std::string::npos) << what;
+        }
+    }
+}
+
 TEST_F(RemoteWebDriverTest, OnlyTheServersWordThatTheSessionIsGoneIsTakenForGone)
 {
     make();

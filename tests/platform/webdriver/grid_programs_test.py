@@ -127,7 +127,23 @@ def main():
                                      f"not {going_on} of {before}; the program said {err!r}")
             if not set(grid_sessions(grid)[1]) <= before:
                 raise AssertionError(f"the Grid holds sessions of nobody's: {grid_sessions(grid)[1]}")
-        print("two programs browsed at once through one Grid, each Exit deleting its own session")
+
+        # Credentials the Grid refuses: one clear line and status 1 at the first change, not a run
+        # that skips every change until its end.
+        sites = os.path.join(folder.name, "refused.txt")
+        with open(sites, "w") as out:
+            out.write(f"{site}/refused\n")
+        refused = subprocess.run(
+            [program, "--no-window", "--webdriver", f"http://{USER}:wrong-{PASSWORD}@127.0.0.1:{port}", "--list", sites,
+             "--minutes", "5"],
+            capture_output=True, text=True, timeout=60,
+            env={**os.environ, "XDG_CONFIG_HOME": os.path.join(folder.name, "config-refused")})
+        if refused.returncode != 1 or "refused the user name and password (HTTP 401)" not in refused.stderr:
+            raise AssertionError(f"refused credentials ended with {refused.returncode}: {refused.stderr!r}")
+        if PASSWORD in refused.stdout + refused.stderr:
+            raise AssertionError(f"the refused program showed the password: {refused.stderr!r}")
+        print("two programs browsed at once through one Grid, each Exit deleting its own session; refused "
+              "credentials end a run at once")
         return 0
     finally:
         pages.shutdown()
