@@ -117,10 +117,10 @@ std::string MessageName(std::string_view control);
 // The failure of a box's text: "<the box's name in messages>: \"<text>\" <why>", naming the box.
 Failure UnusableText(std::string_view control, std::string_view text, std::string_view why);
 
-// The least interval a box may hold, fixed or as the bound of a draw. Due times are whole-second
-// stamps and an event comes once the stamp of now is past its due time, so 0 already spaces
-// events a second apart; below that they would fall due all the time.
-inline constexpr std::int32_t kLeastInterval = 0;
+// The least interval a box may hold, fixed or as the bound of a draw, in seconds: the number in the
+// box is the time from one event to the next, and less than a second would have them fall due
+// all the time.
+inline constexpr std::int32_t kLeastInterval = 1;
 // The confinement box takes the percentages its label names.
 inline constexpr float kLeastConfinement = 10;
 inline constexpr float kMostConfinement = 300;

@@ -613,7 +613,7 @@ def scenario_first_events_and_a_modal_dialog(program_path, artifacts, folder):
         check(3.0 <= moved <= 4.3, f"the first cursor move came {moved:.2f} s after Start")
         check(first_page >= 1.0, f"the first page came {first_page:.2f} s after Start, before its due time")
 
-        # The Open dialog is modal: while it is open no cursor move comes (one is due every 3 s).
+        # The Open dialog is modal: while it is open no cursor move comes (one is due every 2 s).
         program.click("cmdUrlFile")
         dialog = wait_for("the Open dialog", lambda: [w for w in program.visible_windows() if w != program.window], 10)[0]
         xdo("mousemove", "--sync", 1200, 1000)
@@ -642,7 +642,7 @@ def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
     program, tmp = program_with_own_tmp(program_path, artifacts, folder, "tp")
     try:
         set_up_run(program, folder, server.server_address[1])
-        program.type_into("txtTimeIntervalCursor", "0")
+        program.type_into("txtTimeIntervalCursor", "1")
         program.click("chkAdvMouseClicks")
         program.click("cmdStart")
         wait_for("the first page", lambda: recorder.pages(), 20)

@@ -11,7 +11,7 @@ struct ScheduleCase {
     std::int16_t randomize;
     std::int16_t advanced;
     std::vector<std::pair<int, int>> draws; // (k, n): RandomInt(n) gives k
-    std::int64_t offset;
+    std::int64_t seconds; // from now to the event
 };
 
 TEST_F(NextDueTimes, FollowTheIntervalTableInAllFourModes)
@@ -26,15 +26,17 @@ TEST_F(NextDueTimes, FollowTheIntervalTableInAllFourModes)
     for (const char* prefix : {"txtCursorTime", "txtWebTime"})
         for (int k = 1; k <= 4; ++k)
             controls.setText(prefix + std::to_string(k), std::to_string(10 + k));
+    // An event comes once the stamp of now has passed its due stamp, so that stamp is one short
+    // of the seconds to wait.
     for (const auto& c : cases) {
         for (const auto& [k, n] : c.draws)
             dice.pushFor(k, n);
         engine.ScheduleCursorMove(c.randomize, c.advanced);
-        EXPECT_EQ(engine.NextCursorTime(), kStartStamp + c.offset) << c.randomize << "," << c.advanced;
+        EXPECT_EQ(engine.NextCursorTime(), kStartStamp + c.seconds - 1) << c.randomize << "," << c.advanced;
         for (const auto& [k, n] : c.draws)
             dice.pushFor(k, n);
         engine.ScheduleSiteChange(c.randomize, c.advanced);
-        EXPECT_EQ(engine.NextWebTime(), kStartStamp + c.offset) << c.randomize << "," << c.advanced;
+        EXPECT_EQ(engine.NextWebTime(), kStartStamp + c.seconds - 1) << c.randomize << "," << c.advanced;
         EXPECT_TRUE(dice.scriptEmpty());
     }
 }
@@ -43,24 +45,25 @@ TEST_F(NextDueTimes, HonourTheSixteenAndThirtyTwoBitLimits)
 {
     controls.setText("txtTimeIntervalWeb", "40000");
     engine.ScheduleSiteChange(0, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 40000);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 40000 - 1);
     EXPECT_THROW(engine.ScheduleSiteChange(1, 0), Failure);
 
     controls.setText("txtTimeIntervalWeb", "32767");
     dice.push(0.99999994f);
     engine.ScheduleSiteChange(1, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 32767);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 32767 - 1);
 
-    controls.setText("txtTimeIntervalWeb", "0"); // a randomized 0 still gives one second
+    controls.setText("txtTimeIntervalWeb", "1"); // the least bound draws one second
+    dice.push(0.99999994f);
     engine.ScheduleSiteChange(1, 0);
-    EXPECT_EQ(engine.NextWebTime(), kStartStamp + 1);
+    EXPECT_EQ(engine.NextWebTime(), kStartStamp);
 }
 
 TEST_F(NextDueTimes, AnUnusableBoxFailsNamingItAndLeavesTheDueTimeAlone)
 {
     engine.ScheduleCursorMove(0, 0);
     const auto due = engine.NextCursorTime();
-    for (const char* text : {"", "abc", "1e12"}) {
+    for (const char* text : {"", "abc", "1e12", "0", "-1"}) {
         controls.setText("txtTimeIntervalCursor", text);
         try {
             engine.ScheduleCursorMove(0, 0);

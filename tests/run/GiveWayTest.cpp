@@ -12,8 +12,8 @@ struct GivingWay : test::EngineFixture {
     // person touches pointer or keyboard at 0.2 s into every second from `from` to `to`.
     void runWithUserActive(int from, int to)
     {
-        controls.setText("txtTimeIntervalWeb", "0");
-        controls.setText("txtTimeIntervalCursor", "0");
+        controls.setText("txtTimeIntervalWeb", "1");
+        controls.setText("txtTimeIntervalCursor", "1");
         for (int s = from; s <= to; ++s)
             at(s + 0.2, [this] { activity.touch(); });
         engine.Start();
@@ -79,7 +79,7 @@ TEST_F(GivingWay, DoesNotHoldTheRunForTheClickThatStartedIt)
 
 TEST_F(GivingWay, SaysItIsHeldOnlyWhileADueEventWaitsForTheUser)
 {
-    controls.setText("txtTimeIntervalCursor", "0");
+    controls.setText("txtTimeIntervalCursor", "1");
     at(5.2, [this] { activity.touch(); });
     std::vector<int> heldAt;
     for (int s = 1; s <= 12; ++s)

@@ -22,10 +22,10 @@ TEST_F(TellingObservers, TheRunFromItsStartThroughItsPagesMovesAndDueTimesToItsE
     ASSERT_EQ(navigations(), 1);
     const std::string page = browser.calls.back().substr(std::string("navigate ").size());
     // Stamps less the one of the click: the end at 60, the first page at 1, the first move at 3;
-    // each event, at 1.5 and 3.5 s after the click, sets its next 1000 seconds on from the stamp
-    // it came at.
-    const Told expected{"started 60 1 3 " + engine.Sites().UrlList(0), "due 60 1002 3", "page " + page,
-                        "cursor move begun", "cursor move", "due 60 1002 1004", "ended"};
+    // each event, at 1.5 and 3.5 s after the click, sets its next 999 on from the stamp it came at,
+    // so that the next comes 1000 seconds after it, once the stamp of now has passed that one.
+    const Told expected{"started 60 1 3 " + engine.Sites().UrlList(0), "due 60 1001 3", "page " + page,
+                        "cursor move begun", "cursor move", "due 60 1001 1003", "ended"};
     EXPECT_EQ(observer.told, expected);
     EXPECT_EQ(second.told, expected) << "every observer is told";
 

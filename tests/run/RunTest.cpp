@@ -83,8 +83,8 @@ TEST_F(BrowsingRun, OfZeroSecondsEndsWhenTheSecondChangesBeforeAnyEvent)
 
 TEST_F(BrowsingRun, ASiteChangeDueAsTheRunEndsIsStillMade)
 {
-    // The first change at 1.5 s sets the next 58 + 1 s on: 60.5 s, the moment the run ends.
-    controls.setText("txtTimeIntervalWeb", "58");
+    // The first change at 1.5 s sets the next 59 s on: 60.5 s, the moment the run ends.
+    controls.setText("txtTimeIntervalWeb", "59");
     controls.setText("txtTimeIntervalCursor", "1000");
     engine.Start();
     runTo(60.499);
@@ -100,7 +100,7 @@ struct DuringAPath : test::EngineFixture {
     DuringAPath()
     {
         controls.setText("txtBrowsingHours", "5");
-        controls.setText("txtTimeIntervalWeb", "1"); // changes at 1.5 s, then 3.5 s with the cursor move
+        controls.setText("txtTimeIntervalWeb", "2"); // changes at 1.5 s, then 3.5 s with the cursor move
         controls.setCheck("chkAdvMouseClicks", 1);   // the move is a path
         dice.pushFor(1, 41);                         // the address at 1.5 s
         dice.pushFor(1, 100);                        // the target at 3.5 s: (600, 300), 201 steps
@@ -155,12 +155,14 @@ TEST_F(DuringAPath, ObserversAreToldOfAPathAfterItsLastStepAndOfAJumpAsItIsMade)
 {
     std::vector<std::size_t> movesWhenTold;
     observer.onCursorMove = [&] { movesWhenTold.push_back(pointer.moveTimes.size()); };
-    controls.setText("txtTimeIntervalCursor", "2"); // the next move, at 6.5 s, is a jump
+    controls.setText("txtTimeIntervalCursor", "2"); // the next move, at 5.5 s, is a jump
     engine.Start();
     at(3.6, [&] { controls.setCheck("chkAdvMouseClicks", 0); });
     runTo(3.89);
     EXPECT_TRUE(movesWhenTold.empty()) << "the path is still under way";
-    runTo(6.6);
+    runTo(5.499);
+    EXPECT_EQ(movesWhenTold, (std::vector<std::size_t>{201}));
+    runTo(5.5);
     EXPECT_EQ(movesWhenTold, (std::vector<std::size_t>{201, 202}));
 }
 
@@ -241,7 +243,7 @@ TEST_F(BrowsingRun, ABadIntervalSkipsOnlyItsOwnEventsUntilItIsMended)
     runTo(61);
     ASSERT_FALSE(controls.unusable.empty());
     EXPECT_EQ(controls.unusable.front(), "txtTimeIntervalWeb: Time Interval between Website Change: \"abc\" is not a number");
-    EXPECT_GE(pointer.moveTimes.size(), 25u) << "cursor moves go on, one every two seconds";
+    EXPECT_GE(pointer.moveTimes.size(), 55u) << "cursor moves go on, one every second";
     ASSERT_FALSE(siteTimes.empty());
     EXPECT_GT(siteTimes.front(), 20200);
     EXPECT_LE(siteTimes.front(), 21200) << "tried again within a second of the mend";
@@ -279,7 +281,7 @@ TEST_F(BrowsingRun, ACursorMoveThatCannotBeMadeIsSkippedWithALineAndTheRunGoesOn
     EXPECT_EQ(windows.reports[0].rfind("A cursor move was skipped: The mouse pointer stands at (40000, 10)", 0), 0u)
         << windows.reports[0];
     EXPECT_EQ(std::count(windows.reports.begin(), windows.reports.end(), windows.reports[0]), 3)
-        << "at 3.5, 14.5 and 25.5 s: each at its own time";
+        << "at 3.5, 13.5 and 23.5 s: each at its own time";
     EXPECT_GE(navigations(), 4);
     EXPECT_FALSE(idle());
 }
@@ -287,7 +289,7 @@ TEST_F(BrowsingRun, ACursorMoveThatCannotBeMadeIsSkippedWithALineAndTheRunGoesOn
 TEST_F(BrowsingRun, ASlowBrowserGetsOneSiteChangeAtATime)
 {
     queued.latency = 2500;
-    controls.setText("txtTimeIntervalWeb", "0"); // due every second
+    controls.setText("txtTimeIntervalWeb", "1"); // due every second
     engine.Start();
     runTo(20);
     // Check and start answered at 2.5 s; changes sent at 1.5, 4.0, 6.5, ... each when the one before is answered.
@@ -403,7 +405,7 @@ TEST_F(BrowsingRun, NotesLinesOfALongListFileLeftOutWithoutHoldingTheRun)
 
 TEST_F(BrowsingRun, ABrowserThatIsGoneEndsTheProgramAndTheRunWithIt)
 {
-    controls.setText("txtTimeIntervalWeb", "1");
+    controls.setText("txtTimeIntervalWeb", "2"); // the second change comes with the cursor move at 3.5 s
     engine.Start();
     runTo(1.5);
     browser.failFrom = static_cast<int>(browser.calls.size()); // the user closed the browser

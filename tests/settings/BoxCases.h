@@ -28,9 +28,13 @@ inline constexpr BoxCase kBoxCases[] = {
     {Reading::Interval, "3000000000", false, "is too large"},
     {Reading::Interval, "abc", false, "is not a number"},
     {Reading::Interval, " ", true, "is empty"},
-    // 0 spaces events a second apart; below it they would fall due all the time, fixed or drawn.
-    {Reading::Interval, "0", false, nullptr},
-    {Reading::Interval, "0", true, nullptr},
+    // The box holds the time from one event to the next: at least a second, fixed or drawn; below
+    // it events would fall due all the time.
+    {Reading::Interval, "1", false, nullptr},
+    {Reading::Interval, "1", true, nullptr},
+    {Reading::Interval, "0", false, "is too small"},
+    {Reading::Interval, "0", true, "is too small"},
+    {Reading::Interval, "0.4", false, "is too small"}, // rounded to 0
     {Reading::Interval, "-1", false, "is too small"},
     {Reading::Interval, "-1", true, "is too small"},
     {Reading::Interval, "-0.6", false, "is too small"}, // rounded to -1

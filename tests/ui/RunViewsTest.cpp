@@ -35,11 +35,12 @@ TEST(TrayFiguresTest, KeepWhatTheRunTellsAndCountDownAgainstTheStampOfNow)
     EXPECT_EQ(shownAt(0), TrayStatus{});
     rig.engine.Start();
     EXPECT_EQ(shownAt(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
-    // A page at 1.5 s sets the next 1000 s on, a move at 3.5 s the next 1 s on.
-    EXPECT_EQ(shownAt(3.6), (TrayStatus{State::Running, 56, 998, 1, 1, 1}));
-    // The move due at 5.5 s waits for the person until 7.0 s.
-    EXPECT_EQ(shownAt(6.0), (TrayStatus{State::Paused, 54, 996, -1, 1, 1}));
-    EXPECT_EQ(shownAt(7.1), (TrayStatus{State::Running, 53, 995, 1, 1, 2}));
+    // A page at 1.5 s sets the next 1000 s on, a move at 3.5 s the next 1 s on: each due stamp is
+    // one short of when its event comes.
+    EXPECT_EQ(shownAt(3.6), (TrayStatus{State::Running, 56, 997, 0, 1, 1}));
+    // The move due at 4.5 s waits for the person until 7.0 s.
+    EXPECT_EQ(shownAt(6.0), (TrayStatus{State::Paused, 54, 995, -2, 1, 1}));
+    EXPECT_EQ(shownAt(7.1), (TrayStatus{State::Running, 53, 994, 0, 1, 2}));
     rig.engine.Stop();
     EXPECT_EQ(shownAt(8), TrayStatus{});
 }
