@@ -40,7 +40,8 @@ struct Screen {
 // error. The program has the real ones (app/RealParts.h); a test fills them with fakes.
 struct Parts {
     std::function<BrowserPlace(const std::optional<WebDriverChoice>&)> browserPlace;
-    std::function<std::unique_ptr<OwnedBrowser>(const WebDriverEndpoint& remote)> remoteBrowser;
+    // A session on the server; its browser with no window when `headless`.
+    std::function<std::unique_ptr<OwnedBrowser>(const WebDriverEndpoint& remote, bool headless)> remoteBrowser;
     std::function<std::unique_ptr<OwnedBrowser>(bool headless)> localBrowser;
     std::function<Screen()> screen; // opened only in a run with a window
     std::function<QObject*()> modalDialog; // what the scheduler waits for in a run with a window

@@ -167,7 +167,8 @@ const Option kOptions[] = {
      "from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
      "otherwise). 'local' goes back to this machine's browser."},
     {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
-     "Start this machine's browser without a window; the mouse pointer then moves inside the browser's page."},
+     "Start the browser without a window, this machine's or the WebDriver session's; the mouse pointer then moves "
+     "inside the browser's page."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},

@@ -14,8 +14,9 @@ Parts RealParts()
 {
     return Parts{
         .browserPlace = ChooseBrowserPlace,
-        .remoteBrowser = [](const WebDriverEndpoint& remote) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<RemoteWebDriverBrowser>(remote);
+        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<RemoteWebDriverBrowser>(remote, headless ? HeadlessArgs(remote.browser)
+                                                                             : std::vector<std::string>{});
         },
         .localBrowser = [](bool headless) -> std::unique_ptr<OwnedBrowser> {
             return std::make_unique<ChosenBrowser>(SystemBrowserSearch(), headless);

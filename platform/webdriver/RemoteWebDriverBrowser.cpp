@@ -6,10 +6,10 @@
 
 namespace kestrova {
 
-RemoteWebDriverBrowser::RemoteWebDriverBrowser(const WebDriverEndpoint& endpoint)
+RemoteWebDriverBrowser::RemoteWebDriverBrowser(const WebDriverEndpoint& endpoint, std::vector<std::string> args)
     : RemoteWebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(
                                        CurlHttpClient::Remote{endpoint.user, endpoint.password, OnThisMachine(endpoint)}),
-                                   endpoint, {}, ::geteuid() == 0 && OnThisMachine(endpoint)})
+                                   endpoint, std::move(args), ::geteuid() == 0 && OnThisMachine(endpoint)})
 {
 }
 

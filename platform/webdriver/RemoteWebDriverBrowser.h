@@ -23,7 +23,8 @@ public:
         bool asRoot = false;
     };
 
-    explicit RemoteWebDriverBrowser(const WebDriverEndpoint& endpoint);
+    // `args` go to the session's browser as well as the program's own.
+    explicit RemoteWebDriverBrowser(const WebDriverEndpoint& endpoint, std::vector<std::string> args = {});
     explicit RemoteWebDriverBrowser(Seams seams);
     ~RemoteWebDriverBrowser() override;
 

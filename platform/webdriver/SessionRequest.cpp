@@ -58,6 +58,11 @@ nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesys
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }
 
+std::vector<std::string> HeadlessArgs(BrowserFamily family)
+{
+    return {family == BrowserFamily::Chromium ? "--headless=new" : "-headless"};
+}
+
 nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std::string>& args, bool asRoot,
                                     PromptAnswers prompts)
 {

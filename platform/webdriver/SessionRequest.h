@@ -22,6 +22,10 @@ nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesys
 
 // The same for a browser elsewhere, which keeps its own profile: named, not located, with `args`
 // added, and without Chromium's sandbox when `asRoot`.
+// What starts a browser of `family` with no window, for a session elsewhere: a Grid node may have
+// no display at all.
+std::vector<std::string> HeadlessArgs(BrowserFamily family);
+
 nlohmann::json RemoteSessionRequest(BrowserFamily family, const std::vector<std::string>& args, bool asRoot,
                                     PromptAnswers prompts = PromptAnswers::LeavePages);
 

@@ -66,8 +66,8 @@ Parts FakeParts(const World& world, Seen& seen)
             }
             return place;
         },
-        .remoteBrowser = [](const WebDriverEndpoint& remote) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<MadeBrowser>("remote " + remote.url);
+        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<MadeBrowser>((headless ? "remote headless " : "remote ") + remote.url);
         },
         .localBrowser = [](bool headless) -> std::unique_ptr<OwnedBrowser> {
             return std::make_unique<MadeBrowser>(headless ? "local headless" : "local");
@@ -124,7 +124,9 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
         {"window, kept server", {}, {.kept = true}, "remote http://kept.example:4444", Page, {"kept", kPageLine}},
         {"window, back to local", {"--webdriver", "local"}, {.kept = true}, "local", Screen, {kScreenLine}},
         {"no window", {"--no-window"}, {}, "local headless", Page, {kPageLine}},
-        {"no window, kept server", {"--no-window"}, {.kept = true}, "remote http://kept.example:4444", Page,
+        {"window, headless on a server", {"--headless", "--webdriver", "http://grid.example:4444"}, {},
+         "remote headless http://grid.example:4444", Page, {kPageLine}},
+        {"no window, kept server", {"--no-window"}, {.kept = true}, "remote headless http://kept.example:4444", Page,
          {"kept", kPageLine}},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrova;
 using json = nlohmann::json;
 
@@ -130,6 +132,22 @@ TEST_F(RemoteWebDriverTest, ASessionThatCouldNotBeMadeIsAskedForAgainAndQuitDele
     browser->quit();
     EXPECT_EQ(http->calls.back(), "DELETE /session/S1");
     EXPECT_FALSE(browser->created());
+}
+
+TEST_F(RemoteWebDriverTest, AHeadlessRunAsksTheServerForABrowserWithNoWindow)
+{
+    const struct {
+        BrowserFamily family;
+        const char* options;
+        const char* arg;
+    } cases[] = {{BrowserFamily::Chromium, "goog:chromeOptions", "--headless=new"},
+                 {BrowserFamily::Firefox, "moz:firefoxOptions", "-headless"}};
+    for (const auto& c : cases) {
+        make(c.family, HeadlessArgs(c.family));
+        show("http://a.example/");
+        const auto args = newSessionCapabilities()[c.options]["args"];
+        EXPECT_NE(std::find(args.begin(), args.end(), c.arg), args.end()) << args.dump();
+    }
 }
 
 TEST_F(RemoteWebDriverTest, CredentialsTheServerRefusesEndTheRunWithoutSayingThem)
