@@ -1,6 +1,7 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/SettingsHome.h"
 
 #include <QFile>
 #include <QSettings>
@@ -12,6 +13,9 @@ const QString kKey = QStringLiteral("browser/webdriver");
 
 std::optional<QString> Store(const std::optional<QString>& endpoint)
 {
+    if (!SettingsHaveAHome())
+        return QStringLiteral("kestrova: %1; the WebDriver server holds for this launch only.")
+            .arg(QLatin1String(kNoSettingsHome));
     QSettings settings;
     if (endpoint)
         settings.setValue(kKey, *endpoint);
@@ -38,6 +42,8 @@ BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
         place.remote = given->endpoint;
         return place;
     }
+    if (!SettingsHaveAHome())
+        return place;
     QSettings settings;
     const QString kept = settings.value(kKey).toString();
     if (kept.isEmpty())

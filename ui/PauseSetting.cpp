@@ -1,5 +1,7 @@
 #include "PauseSetting.h"
 
+#include "platform/qt/SettingsHome.h"
+
 #include <QCheckBox>
 #include <QSettings>
 
@@ -12,10 +14,14 @@ const QString kKey = QStringLiteral("run/pauseWhileUserActive");
 
 } // namespace
 
-bool LoadPauseWhileUserActive() { return QSettings().value(kKey, true).toBool(); }
+bool LoadPauseWhileUserActive() { return SettingsHaveAHome() ? QSettings().value(kKey, true).toBool() : true; }
 
 std::optional<QString> StorePauseWhileUserActive(bool on)
 {
+    if (!SettingsHaveAHome())
+        return QStringLiteral("kestrova: %1; \"Pause while I use the computer\" keeps its new state only until "
+                              "Kestrova ends.")
+            .arg(QLatin1String(kNoSettingsHome));
     QSettings settings;
     settings.setValue(kKey, on);
     // Written now, not when the program ends: Exit ends it without running any destructor.

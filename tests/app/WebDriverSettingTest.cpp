@@ -75,5 +75,24 @@ TEST_F(WebDriverSettingTest, AKeptValueThatIsNoURLIsToldWithoutItsCredentialsAnd
     EXPECT_FALSE(place.notes[0].contains(QLatin1String("s3cret")));
 }
 
+TEST_F(WebDriverSettingTest, WithNoHomeForTheSettingsNothingIsReadOrWrittenAndTheNoteSaysSo)
+{
+    ASSERT_FALSE(ChooseBrowserPlace(QStringLiteral("http://grid.example:4444")).notes.size());
+    ASSERT_TRUE(QFile::exists(file()));
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto kept = ChooseBrowserPlace(std::nullopt);
+    const auto given = ChooseBrowserPlace(QStringLiteral("http://other.example:4444"));
+    qputenv("HOME", home);
+    if (!config.isEmpty())
+        qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_FALSE(kept.remote) << "a settings file was read";
+    ASSERT_EQ(given.notes.size(), 1);
+    EXPECT_TRUE(given.notes[0].contains(QLatin1String("neither HOME nor XDG_CONFIG_HOME"))) << given.notes[0].toStdString();
+    EXPECT_TRUE(fileText().contains(QLatin1String("grid.example"))) << "the settings file was written";
+}
+
 } // namespace
 } // namespace kestrova::app
