@@ -10,14 +10,6 @@
 namespace kestrova {
 namespace {
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The attribute as a browser reads it: tabs and line ends dropped anywhere, spaces and control
 // characters trimmed, so "java\tscript:" is still a script.
 std::string AsBrowserReadsIt(std::string_view raw)
@@ -30,7 +22,7 @@ std::string AsBrowserReadsIt(std::string_view raw)
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? Lower(std::string_view(&*first, static_cast<std::size_t>(last - first))) : std::string();
+    return first < last ? AsciiLower(std::string_view(&*first, static_cast<std::size_t>(last - first))) : std::string();
 }
 
 bool IsScriptOrMessage(std::string_view address)
@@ -68,7 +60,7 @@ bool NamesAWayOut(const WebAddress& address)
 {
     static constexpr std::array<std::string_view, 8> kWords = {
         "logout", "log-out", "log_out", "signout", "sign-out", "sign_out", "unsubscribe", "delete"};
-    const std::string text = Lower(PercentDecoded(address.path + "?" + address.query));
+    const std::string text = AsciiLower(PercentDecoded(address.path + "?" + address.query));
     return std::any_of(kWords.begin(), kWords.end(), [&](std::string_view w) { return text.find(w) != std::string::npos; });
 }
 
@@ -86,7 +78,7 @@ bool IsAcrossViewport(const LinkBox& box, double viewportWidth)
 
 bool OpensInThisWindow(std::string_view target)
 {
-    return target.empty() || Lower(target) == "_self";
+    return target.empty() || AsciiLower(target) == "_self";
 }
 
 } // namespace

@@ -6,14 +6,6 @@
 namespace kestrova {
 namespace {
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // Browsers report resolved addresses percent-encoded: a space, a control character, a backslash
 // or a byte beyond ASCII means the text did not come from one, and is not read.
 bool IsPrintableAscii(std::string_view text)
@@ -70,12 +62,21 @@ bool ReadAuthority(std::string_view authority, WebAddress& address, std::int32_t
     const auto port = ReadPort(portDigits, defaultPort);
     if (!port)
         return false;
-    address.host = Lower(host);
+    address.host = AsciiLower(host);
     address.port = *port;
     return true;
 }
 
 } // namespace
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
 
 std::optional<WebAddress> ParseWebAddress(std::string_view text)
 {
@@ -85,7 +86,7 @@ std::optional<WebAddress> ParseWebAddress(std::string_view text)
     if (schemeEnd == std::string_view::npos)
         return std::nullopt;
     WebAddress address;
-    address.scheme = Lower(text.substr(0, schemeEnd));
+    address.scheme = AsciiLower(text.substr(0, schemeEnd));
     std::int32_t defaultPort = 0;
     if (address.scheme == "http")
         defaultPort = 80;

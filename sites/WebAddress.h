@@ -33,4 +33,8 @@ struct WebAddress {
 // the origin. The scheme and host are compared without regard to case.
 std::optional<WebAddress> ParseWebAddress(std::string_view text);
 
+// `text` with A to Z made a to z, and nothing else changed: schemes, hosts and link attributes
+// compare without regard to case.
+std::string AsciiLower(std::string_view text);
+
 } // namespace kestrova
