@@ -177,12 +177,12 @@ const Option kOptions[] = {
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
      "output; the program ends with status 0 when the browsing time has passed, 1 when the browser is gone. The "
      "options below set the window's boxes."},
-    {"site-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between site changes (start value 10)."},
+    {"site-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between site changes, at least 1 (start value 10)."},
     {"site-intervals", 0, "S1,S2,S3,S4", Runs::NoWindowOnly, nullptr,
      "Advanced timing: each wait between site changes is one of these four, drawn at random."},
     {"site-random", 0, nullptr, Runs::NoWindowOnly, nullptr,
      "Each wait between site changes is a random number of seconds up to the interval (at most 32767)."},
-    {"cursor-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between cursor moves (start value 10)."},
+    {"cursor-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between cursor moves, at least 1 (start value 10)."},
     {"cursor-intervals", 0, "S1,S2,S3,S4", Runs::NoWindowOnly, nullptr,
      "Advanced timing: each wait between cursor moves is one of these four, drawn at random."},
     {"cursor-random", 0, nullptr, Runs::NoWindowOnly, nullptr,
@@ -191,7 +191,7 @@ const Option kOptions[] = {
      "The cursor moves along a sagging path, clicking every 20 steps, in place of a jump."},
     {"click", 0, nullptr, Runs::NoWindowOnly, nullptr, "Click where a cursor jump lands (not on a path)."},
     {"confine", 0, "PERCENT", Runs::NoWindowOnly, nullptr,
-     "Confine the cursor moves to PERCENT of their usual area (the window suggests 10 to 300)."},
+     "Confine the cursor moves to PERCENT of their usual area, 10 to 300."},
 };
 
 QCommandLineOption QtOption(const Option& option)
