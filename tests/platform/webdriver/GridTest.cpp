@@ -234,7 +234,7 @@ TEST_F(GridTest, ANodesBrowserThatIsKilledIsGoneAndSaysWhere)
     EXPECT_TRUE(browser->sessionId().empty());
 }
 
-TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePassword)
+TEST_F(GridTest, WrongCredentialsEndTheRunAndAGridThatIsGoneLosesOneChangeNeitherShowingThePassword)
 {
     // What the change says when it fails, or why it must not.
     const auto lostChange = [this](Browser& browser) -> std::string {
@@ -247,12 +247,19 @@ TEST_F(GridTest, WrongCredentialsOrAGridThatIsGoneLoseOneChangeAndNeverShowThePa
             return failure.what();
         }
     };
+    // Refused credentials would be refused at every change: the run ends, saying so.
     auto endpoint = Endpoint();
     endpoint.password = "not-the-password";
     auto refused = GridBrowser(endpoint);
-    const std::string refusal = lostChange(*refused);
-    EXPECT_NE(refusal.find("POST " + Grid::url + "/session"), std::string::npos) << refusal;
-    EXPECT_EQ(refusal.find("not-the-password"), std::string::npos) << refusal;
+    try {
+        Show(*refused, server.url("/never"));
+        ADD_FAILURE() << "a session was made with the wrong password";
+    } catch (const BrowserNotStarted& refusal) {
+        const std::string said = refusal.what();
+        EXPECT_NE(said.find("refused the user name and password (HTTP 401)"), std::string::npos) << said;
+        EXPECT_NE(said.find(Grid::url), std::string::npos) << said;
+        EXPECT_EQ(said.find("not-the-password"), std::string::npos) << said;
+    }
     EXPECT_FALSE(refused->created());
 
     // Nobody listens there any more.
