@@ -1,6 +1,7 @@
 #pragma once
 // A person's pointer move inside a page: a curved path to a random point inside a target box, with
 // a step every 8 to 16 ms, slow at both ends, and a duration after Fitts's law.
+#include "platform/Browser.h"
 #include "platform/Dice.h"
 
 #include <cstdint>
@@ -16,18 +17,6 @@ struct PagePoint {
     friend bool operator==(const PagePoint&, const PagePoint&) = default;
 };
 
-// A box in CSS pixels relative to the viewport, as a page reports an element's.
-struct PageBox {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
-struct PageSize {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
 
 struct PathStep {
     PagePoint point;

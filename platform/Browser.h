@@ -28,6 +28,15 @@ struct PageSize {
     std::int32_t height = 0;
 };
 
+// A box in CSS pixels relative to the top-left of the viewport, as a page reports an element's:
+// negative or beyond the viewport when the page must scroll to show it.
+struct PageBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // What a pointer inside a page does: move, or press or release its left button.
 enum class PageInput { Move, Press, Release };
 

@@ -66,12 +66,12 @@ bool NamesAWayOut(const WebAddress& address)
 
 bool IsShown(const PageLink& link)
 {
-    const LinkBox& b = link.box;
+    const PageBox& b = link.box;
     return link.visible && std::isfinite(b.x) && std::isfinite(b.y) && b.width >= 1.0 && b.height >= 1.0
         && std::isfinite(b.width) && std::isfinite(b.height);
 }
 
-bool IsAcrossViewport(const LinkBox& box, double viewportWidth)
+bool IsAcrossViewport(const PageBox& box, double viewportWidth)
 {
     return std::min(box.x + box.width, viewportWidth) - std::max(box.x, 0.0) >= 1.0;
 }

@@ -2,6 +2,7 @@
 // Which link of a page a person could follow, and one of them drawn at random: links of the same
 // site only, none that leaves the page's window, downloads, runs a script, or signs the person out.
 #include "WebAddress.h"
+#include "platform/Browser.h"
 #include "platform/Dice.h"
 
 #include <optional>
@@ -11,22 +12,13 @@
 
 namespace kestrova {
 
-// A link's box in CSS pixels, relative to the top-left of the viewport: negative or beyond the
-// viewport's height when the page must scroll to show it.
-struct LinkBox {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 // One link as the page reports it.
 struct PageLink {
     std::string href;     // resolved against the page's address
     std::string rawHref;  // the attribute's text as written
     std::string target;   // the target attribute's text
     bool hasDownload = false;
-    LinkBox box;
+    PageBox box;
     bool visible = false; // rendered, not hidden by style
 };
 

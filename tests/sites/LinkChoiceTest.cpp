@@ -47,7 +47,7 @@ TEST(LinkChoice, EachRuleAloneRulesALinkOut)
 {
     using V = LinkVerdict;
     const auto raw = [](const char* text) { return [=](PageLink& l) { l.rawHref = text; }; };
-    const auto box = [](LinkBox b) { return [=](PageLink& l) { l.box = b; }; };
+    const auto box = [](PageBox b) { return [=](PageLink& l) { l.box = b; }; };
     const LinkCase cases[] = {
         {"javascript: as written", With(Followable(), raw("javascript:void(0)")), V::ScriptOrMessage},
         {"script with a tab and capitals", With(Followable(), raw(" Java\tScript:go()")), V::ScriptOrMessage},
@@ -89,7 +89,7 @@ TEST(LinkChoice, EachRuleAloneRulesALinkOut)
 
 TEST(LinkChoice, FollowsLinksOfTheSameOriginInViewOrScrolledTo)
 {
-    const auto box = [](LinkBox b) { return [=](PageLink& l) { l.box = b; }; };
+    const auto box = [](PageBox b) { return [=](PageLink& l) { l.box = b; }; };
     const LinkCase cases[] = {
         {"in view", Followable(), LinkVerdict::Followable},
         {"far below the viewport", With(Followable(), box({100, 5000, 120, 18})), LinkVerdict::Followable},
