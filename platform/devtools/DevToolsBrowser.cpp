@@ -309,8 +309,9 @@ void DevToolsBrowser::setStatusBar(bool shown) { requireBars(shown, "status bar"
 
 void DevToolsBrowser::setVisible(bool visible)
 {
-    // Asked first, as each site change begins: a stopped browser costs a change one short wait,
-    // not the full limit of every call it would make.
+    // Asked first, as each site change begins: a browser that answers nothing (stopped, or
+    // swamped) is sent nothing more, since on waking it would carry out every change queued for it
+    // at once; and it costs the change one short wait, not the full limit of every call.
     if (!answers())
         throw Failure(m_choice.name + " does not answer: the address was not sent.");
     // With its window closed there is nothing to show: the navigation that follows opens one.
@@ -331,10 +332,6 @@ void DevToolsBrowser::setVisible(bool visible)
 
 void DevToolsBrowser::navigate(const std::string& address)
 {
-    // A browser that answers nothing (stopped, or swamped) is sent nothing more: on waking it
-    // would carry out every change queued for it at once.
-    if (!answers())
-        throw Failure(m_choice.name + " does not answer: the address was not sent.");
     const auto session = runPage();
     if (!session) {
         openWindow(BrowserAddress(address));
