@@ -64,6 +64,10 @@ public:
         std::error_code ignored; // a folder that cannot be made leaves the browser the system's
         const bool ownTmp = browserTmp.string().size() <= kMaxBrowserTmp
                             && std::filesystem::create_directories(browserTmp, ignored);
+        // The browser it starts inherits its PATH: a page's mailto: and other external links reach
+        // a stand-in that does nothing, never a program of the desktop.
+        const char* path = std::getenv("PATH");
+        const std::string browserPath = PathWithLauncherStandIns(folder, path ? path : "/usr/bin:/bin");
         for (int attempt = 0; attempt < 3 && !m_process; ++attempt) {
             const int port = FreeLoopbackPort();
             ProcessGroup::Options options;
@@ -75,10 +79,7 @@ public:
                 options.argv.insert(options.argv.end(), {"--port", std::to_string(port), "--host", "127.0.0.1"});
             // Chromium keeps its crash reports beside the user's own profile unless told otherwise.
             options.environment = {{"CHROME_CONFIG_HOME", (folder / "config").string()}};
-            // The browser it starts inherits these: a page's mailto: and other external links
-            // reach a stand-in that does nothing, never a program of the desktop.
-            const char* path = std::getenv("PATH");
-            options.environment.emplace_back("PATH", PathWithLauncherStandIns(folder, path ? path : "/usr/bin:/bin"));
+            options.environment.emplace_back("PATH", browserPath);
             if (ownTmp)
                 options.environment.emplace_back("TMPDIR", browserTmp.string());
             options.logPath = log.string();
