@@ -42,6 +42,7 @@ trap stop_display EXIT
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
 status=0
+failed=()
 # The plain build is what a user who picks Release gets (-O3, where the compiler warns most): it
 # must build warning-free, tests and benchmarks included. The package's own build, with the
 # packager's flags, comes last.
@@ -65,7 +66,7 @@ for variant in release sanitize; do
   # the process ends.
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || { status=1; failed+=("$variant"); }
 done
 stop_display
 
@@ -90,4 +91,9 @@ fi
 
 echo "== package"
 bash scripts/package.sh && bash scripts/check-package.sh || status=1
+# A log is often read from its end: say there again which tests failed.
+for variant in "${failed[@]}"; do
+  echo "== $variant tests that failed:"
+  cat "build-test-$variant/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
+done
 exit $status
