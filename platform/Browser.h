@@ -1,8 +1,10 @@
 #pragma once
 #include "Failure.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -35,6 +37,24 @@ struct PageBox {
     double y = 0;
     double width = 0;
     double height = 0;
+};
+
+// One link of a page as the page reports it.
+struct PageLink {
+    std::string href;     // resolved against the page's address
+    std::string rawHref;  // the attribute's text as written
+    std::string target;   // the target attribute's text
+    bool hasDownload = false;
+    PageBox box;
+    bool visible = false; // rendered, not hidden by style
+};
+
+// What a reader of the run's page needs of it at one moment: where it is, how much of it shows,
+// and what could be followed from it.
+struct PageView {
+    std::string address; // the document's own address now (after any redirect or followed link)
+    PageSize viewport;
+    std::vector<PageLink> links; // the page's <a href> and <area href> elements, in document order
 };
 
 // What a pointer inside a page does: move, or press or release its left button.
@@ -73,6 +93,18 @@ public:
     {
         throw Failure(name() + " cannot move a pointer inside its page.");
     }
+    // The run's page as it is now, read by a script in the page. At most kMostPageLinks links.
+    virtual PageView readPage() { throw Failure(name() + " cannot read its page."); }
+    // Turns the page's mouse wheel at (x, y), CSS pixels from the viewport's top-left corner, by
+    // `deltaY` CSS pixels (positive scrolls down), as the person's own input.
+    virtual void pageWheel(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*deltaY*/)
+    {
+        throw Failure(name() + " cannot turn a mouse wheel inside its page.");
+    }
 };
+
+// A page with more links than this is read as its first ones: enough for any reader's choice, and
+// a bound on what a hostile page can make the program hold.
+inline constexpr std::size_t kMostPageLinks = 2000;
 
 } // namespace kestrova

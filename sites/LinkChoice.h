@@ -12,16 +12,6 @@
 
 namespace kestrova {
 
-// One link as the page reports it.
-struct PageLink {
-    std::string href;     // resolved against the page's address
-    std::string rawHref;  // the attribute's text as written
-    std::string target;   // the target attribute's text
-    bool hasDownload = false;
-    PageBox box;
-    bool visible = false; // rendered, not hidden by style
-};
-
 enum class LinkVerdict {
     Followable,
     ScriptOrMessage,   // a javascript:, mailto:, tel: or data: address, as written or resolved
