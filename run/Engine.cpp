@@ -81,8 +81,8 @@ void Engine::Start(const RunSettings& settings)
     const std::int32_t firstCursor = m_timing.TimeStamp(3).value_or(m_timing.Now());
     const std::int32_t firstWeb = m_timing.TimeStamp(1).value_or(m_timing.Now());
 
-    // A run that could never move the pointer does not begin at all; the browser's own check
-    // answers later and ends the run should no browser be found.
+    // A run that could never move the pointer does not begin at all. The browser's own check
+    // answers later; no event comes before it, and the run ends should no browser be found.
     showButtons(Buttons::Checking);
     try {
         m_platform.pointer.ensureAvailable();
@@ -118,7 +118,6 @@ void Engine::Start(const RunSettings& settings)
     }));
     // Ready by the first site change, one to two seconds from now.
     m_driver.StartSoon();
-    arm();
 }
 
 bool Engine::prepareRun(const RunSettings& settings)
@@ -167,8 +166,12 @@ std::int64_t Engine::endOfRun()
 
 void Engine::browserChecked(const std::optional<std::string>& failure, std::uint64_t run)
 {
-    if (!failure || run != m_run || !running())
+    if (run != m_run || !running())
         return;
+    if (!failure) {
+        arm();
+        return;
+    }
     // No browser can be driven: the run ends as Stop would end it, and says why.
     restoreIdle();
     if (!m_cursor.Moving())

@@ -49,7 +49,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Begins a run and returns: the first site change comes one to two seconds after the call,
-    // the first cursor move three to four, each from the scheduler.
+    // the first cursor move three to four, each from the scheduler, and none before the browser's
+    // check has answered.
     void Start(const RunSettings& settings = {});
     // The run ends after the event in progress: a path under way finishes, and a site change that
     // falls due in the same pass is still made.

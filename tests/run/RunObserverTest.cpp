@@ -97,7 +97,7 @@ TEST_F(TellingObservers, SkippedEventsAndTheRunsNoteAlongsideTheirReports)
 
 TEST_F(TellingObservers, APageAskedForByAnEarlierRunIsShownButNotOfThisRun)
 {
-    queued.latency = 2500; // the page asked for at 1.5 s is answered at 4.0 s
+    queued.latency = 1200; // the page asked for at 1.5 s is answered at 2.7 s
     engine.Start();
     at(2.0, [this] { engine.Stop(); });
     at(2.5, [this] { engine.Start(); });

@@ -292,8 +292,9 @@ TEST_F(BrowsingRun, ASlowBrowserGetsOneSiteChangeAtATime)
     controls.setText("txtTimeIntervalWeb", "1"); // due every second
     engine.Start();
     runTo(20);
-    // Check and start answered at 2.5 s; changes sent at 1.5, 4.0, 6.5, ... each when the one before is answered.
-    EXPECT_EQ(siteTimes, (Times{1500, 4000, 6500, 9000, 11500, 14000, 16500, 19000}));
+    // Nothing before the browser's check is answered, at 2.5 s; then the change due at 1.5 s, and
+    // each one after when the one before is answered.
+    EXPECT_EQ(siteTimes, (Times{2500, 5000, 7500, 10000, 12500, 15000, 17500, 20000}));
     EXPECT_EQ(engine.PagesShown(), 7);
 }
 
@@ -338,11 +339,12 @@ TEST_F(BrowsingRun, DoesNotBeginWithoutAPointerAndEndsWhenNoBrowserCanBeDriven)
     EXPECT_EQ(queued.requests, 0);
     EXPECT_TRUE(idle());
 
-    // The browser's check answers after Start has returned, before the first event is due.
+    // The browser's check answers after Start has returned, here after the first events were due:
+    // they wait for it, and none is made.
     const std::string noBrowser = "No web browser with a WebDriver server was found";
     pointer.unavailableReason.clear();
     browser.unavailableReason = noBrowser;
-    queued.latency = 200;
+    queued.latency = 5000;
     engine.Start();
     EXPECT_FALSE(idle());
     runTo(10);
