@@ -41,7 +41,8 @@ CursorMotion::CursorMotion(EventTiming& timing, Pointer& pointer) : m_timing(tim
 CursorMotion::~CursorMotion() { Cancel(); }
 
 bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
-                              std::int16_t clicksDuringMove, std::function<void()> done)
+                              std::int16_t clicksDuringMove, std::function<void()> done,
+                              std::function<bool()> handOnPointer)
 {
     if (m_path)
         throw Failure("A cursor move is already under way");
@@ -67,7 +68,7 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
 
     if (clicksDuringMove != 1) {
         m_pointer.moveTo({target.x, target.y});
-        if (endClicks == 1)
+        if (endClicks == 1 && !(handOnPointer && handOnPointer()))
             MouseClick(target.x, target.y);
         return false;
     }
@@ -89,7 +90,7 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     }
 
     const std::chrono::milliseconds now{m_timing.scheduler().now()};
-    m_path.emplace(Path{line, area, steps, 0, 0, now, std::move(done)});
+    m_path.emplace(Path{line, area, steps, 0, 0, now, std::move(done), std::move(handOnPointer)});
     if (straightDown) {
         try {
             m_pointer.moveTo({target.x, target.y});
@@ -127,8 +128,9 @@ void CursorMotion::step()
 {
     Path& path = *m_path;
     path.task = 0;
-    // No final placement on the target and no closing click: the pointer stays on the last step.
-    if (path.next >= path.steps || !takeStep()) {
+    // No final placement on the target and no closing click: the pointer stays on the last step,
+    // or where the person's hand took it.
+    if (path.next >= path.steps || (path.handOnPointer && path.handOnPointer()) || !takeStep()) {
         auto done = std::move(path.done);
         m_path.reset();
         if (done)

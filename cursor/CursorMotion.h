@@ -29,12 +29,16 @@ public:
     // this returns, and so is a path's first step; the path's other steps come from the scheduler,
     // each one step time after the one before, and `done` runs one step time after the last. A
     // path held up (a busy machine, a modal dialog) goes on at the same pace from where it stopped.
+    // `handOnPointer`, when given, is asked before each step after the first and before a jump's
+    // click: once it answers true the move stops there, with no further step or click, and `done`
+    // runs at once.
     // Returns whether a path is under way (`done` is then still to come; after a jump it never runs).
     // Throws Failure naming txtConfineCursorMoves before the pointer moves when the confinement
     // text cannot be used, and Failure before the pointer moves when a path's step count would
     // leave signed 16 bits (naming the box too when confinement is on).
     bool MoveCursor(std::int16_t confine, std::string_view confineText, std::int16_t endClicks,
-                    std::int16_t clicksDuringMove, std::function<void()> done = {});
+                    std::int16_t clicksDuringMove, std::function<void()> done = {},
+                    std::function<bool()> handOnPointer = {});
 
     bool Moving() const { return m_path.has_value(); }
     // Drops the steps of a path still to come; its `done` never runs.
@@ -52,6 +56,7 @@ private:
         std::int16_t nextClick = 0;
         std::chrono::microseconds due; // when the step last taken was due, on the scheduler's clock
         std::function<void()> done;
+        std::function<bool()> handOnPointer;
         Scheduler::TaskId task = 0;
     };
 

@@ -240,7 +240,8 @@ bool Engine::cursorMove()
             WhileAlive(m_self, [](Engine& engine) {
                 engine.cursorMoveOver();
                 engine.afterCursorMove();
-            }));
+            }),
+            handOnPointer());
         tell([](RunObserver& o) { o.cursorMoveBegun(); });
         if (!path)
             cursorMoveOver();
@@ -257,6 +258,18 @@ bool Engine::cursorMove()
         controls.reportUnusable(failure.control(), failure.what());
         return false;
     }
+}
+
+// Never moves the pointer against the person's hand: with the pause setting on, input of theirs
+// made since this move began stops it at its next step, and the run is then held as usual.
+std::function<bool()> Engine::handOnPointer()
+{
+    if (!m_pauseWhileUserActive)
+        return {};
+    return [this, begun = m_platform.scheduler.now()] {
+        const auto since = m_platform.activity.sinceUserInput();
+        return since && since->count() < m_platform.scheduler.now() - begun;
+    };
 }
 
 void Engine::cursorMoveOver()

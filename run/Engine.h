@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,7 @@ private:
     void pass();
     void afterCursorMove();
     bool cursorMove();
+    std::function<bool()> handOnPointer();
     void cursorMoveOver();
     void siteChange();
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);

@@ -91,6 +91,44 @@ def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
         server.shutdown()
 
 
+def scenario_hand_stops_path(program_path, artifacts, folder):
+    """The person takes the pointer while a sagging path is under way: the path stops at once, and
+    the pointer stays where the person left it."""
+    recorder = e2e.Recorder()
+    server = e2e.start_server(recorder)
+    program = e2e.Program(program_path, artifacts)
+    try:
+        path, _ = e2e.list_file(folder, server.server_address[1])
+        program.choose_list_file(path)
+        program.type_into("txtTimeIntervalWeb", "120")
+        program.type_into("txtTimeIntervalCursor", "1")
+        program.click("chkAdvMouseClicks")  # each move a path of several hundred steps, about 2 ms apart
+        program.click("cmdStart")
+
+        def moving():
+            first = e2e.pointer()
+            time.sleep(0.01)
+            return e2e.pointer() != first
+
+        e2e.wait_for("a path under way", moving, 20)
+        # A hand moves the pointer a few times in quick succession, as a hand does.
+        for n in range(3):
+            e2e.xdo("mousemove", PERSON_AT[0] + n, PERSON_AT[1])
+            time.sleep(0.03)
+        left_at = e2e.pointer()
+        samples = []
+        until = time.monotonic() + 1
+        while time.monotonic() < until:
+            samples.append(e2e.pointer())
+            time.sleep(0.01)
+        moved = [p for p in samples if p != left_at]
+        e2e.check(not moved, f"the path went on after the person took the pointer: {moved[:5]}")
+        program.end_with_exit()
+    finally:
+        program.kill()
+        server.shutdown()
+
+
 # The "Pause while I use the computer" check box's square, in the main window, in pixels.
 PAUSE_BOX = (255, 130)
 
@@ -228,6 +266,7 @@ SCENARIOS = {
     "move_long_over_holds_nothing": scenario_move_long_over_holds_nothing,
     "pause_setting_file": scenario_pause_setting_file,
     "tray_menu": scenario_tray_menu,
+    "hand_stops_path": scenario_hand_stops_path,
 }
 
 

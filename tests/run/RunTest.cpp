@@ -298,6 +298,29 @@ TEST_F(BrowsingRun, ASlowBrowserGetsOneSiteChangeAtATime)
     EXPECT_EQ(engine.PagesShown(), 7);
 }
 
+TEST_F(DuringAPath, AHandOnThePointerStopsThePathAtItsNextStepAndHoldsTheRun)
+{
+    engine.Start();
+    at(3.6, [&] { activity.touch(); });
+    runTo(6.5);
+    ASSERT_FALSE(pointer.moveTimes.empty());
+    EXPECT_LE(pointer.moveTimes.back(), 3600) << "no step after the person's hand";
+    EXPECT_LT(pointer.moveTimes.size(), 201u);
+    EXPECT_TRUE(engine.HeldByUser());
+    runTo(7);
+    EXPECT_FALSE(engine.HeldByUser()) << "3 s after the hand, as any hold";
+}
+
+TEST_F(DuringAPath, AHandOnThePointerStopsNothingWithThePauseSettingOff)
+{
+    engine.SetPauseWhileUserActive(false);
+    engine.Start();
+    at(3.6, [&] { activity.touch(); });
+    runTo(6.5);
+    EXPECT_EQ(pointer.moveTimes.size(), 201u);
+    EXPECT_EQ(activity.asked, 0);
+}
+
 struct StartRefusal {
     const char* hours;
     const char* minutes;
