@@ -3,6 +3,8 @@
 #include "platform/Failure.h"
 #include "platform/browser/BrowserAddress.h"
 
+#include <string_view>
+
 namespace kestrova {
 
 namespace {
@@ -142,13 +144,22 @@ void WebDriverBrowser::setVisible(bool visible)
     // stays as it is, which the standard "set window rect" would undo.
     if (family() == BrowserFamily::Chromium) {
         nlohmann::json window;
-        try {
-            window = session("POST", "/goog/cdp/execute", {{"cmd", "Browser.getWindowForTarget"}, {"params", nlohmann::json::object()}});
-        } catch (const WebDriverError& e) {
-            // A driver without this Chromium extension cannot tell; the window is left as it is.
-            if (e.error() == "unknown command" || e.error() == "unknown method")
-                return;
-            throw;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                window = session("POST", "/goog/cdp/execute",
+                                 {{"cmd", "Browser.getWindowForTarget"}, {"params", nlohmann::json::object()}});
+                break;
+            } catch (const WebDriverError& e) {
+                // A driver without this Chromium extension cannot tell; the window is left as it is.
+                if (e.error() == "unknown command" || e.error() == "unknown method")
+                    return;
+                // The page navigated under the question (a dialog's page being left, say): asked
+                // once more, and then the window waits for the next change.
+                if (std::string_view(e.what()).find("aborted by navigation") == std::string_view::npos)
+                    throw;
+                if (attempt == 2)
+                    return;
+            }
         }
         const nlohmann::json::json_pointer state("/bounds/windowState");
         if (window.is_object() && window.value(state, std::string()) == "minimized")
