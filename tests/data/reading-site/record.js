@@ -6,7 +6,7 @@
   const tell = (what, more) => {
     fetch('/seen?event=' + what + more + '&page=' + page, { keepalive: true }).catch(() => {});
   };
-  let lastWheel = 0;
+  let lastWheel = -Infinity;
   addEventListener('wheel', e => {
     // One record a turn: a turn of the wheel comes as several events.
     if (e.timeStamp - lastWheel > 300) tell('wheel', '&trusted=' + e.isTrusted);
