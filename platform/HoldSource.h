@@ -15,8 +15,8 @@ public:
     virtual bool holding() const = 0;
     // Its words for the tray and the status line while it holds: "on battery".
     virtual std::string name() const = 0;
-    // Why it cannot know, once it has found that out ("no window manager"); it then never holds.
-    // Empty while it can know.
+    // Why it cannot know, while it cannot ("no window manager"); it does not hold meanwhile. Its
+    // user tells the person once, when the note appears. Empty while the source can know.
     virtual std::optional<std::string> note() const { return std::nullopt; }
 
     // Set by its user: called on the event loop's thread whenever holding(), name() or note() may
