@@ -59,6 +59,8 @@ protected:
     void startUPower(bool onBattery)
     {
         const QString parameters = onBattery ? "{\"OnBattery\": true}" : "{\"OnBattery\": false}";
+        // The system's Python, which python3-dbusmock is installed for, whatever python3 is first
+        // on the PATH.
         m_mock.start(QStringLiteral("/usr/bin/python3"), {"-m", "dbusmock", "--system", "--template", "upower",
                                                           "-p", parameters, "-l", log()});
         ASSERT_TRUE(m_mock.waitForStarted(5000));

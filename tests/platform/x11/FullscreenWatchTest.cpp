@@ -104,14 +104,22 @@ class FullscreenWatchTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        int n = 150;
-        while (::access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
-            ++n;
-        s_name = ":" + std::to_string(n);
+        // Xvfb picks a free display itself and writes its number down the pipe: tests that run
+        // side by side never pick the same one.
+        int numbered[2];
+        ASSERT_EQ(::pipe(numbered), 0);
         s_server = std::make_unique<Program>(std::vector<std::string>{
-            "Xvfb", s_name, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
+            "Xvfb", "-displayfd", std::to_string(numbered[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
+        ::close(numbered[1]);
+        std::string number;
+        char c = 0;
+        while (::read(numbered[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(numbered[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        s_name = ":" + number;
         ::setenv("DISPLAY", s_name.c_str(), 1);
-        ASSERT_TRUE(Eventually([] { return OpenDisplay(s_name.c_str()) != nullptr; })) << "Xvfb on " << s_name;
+        ASSERT_TRUE(OpenDisplay(s_name.c_str()) != nullptr) << "Xvfb on " << s_name;
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
