@@ -76,6 +76,9 @@ FullscreenWatch::FullscreenWatch(OurWindow ours) : m_ours(std::move(ours))
     // Events first, then the first reading: a change between the two is not lost.
     XSelectInput(d, m_root, PropertyChangeMask);
     reread();
+    // The reading's round trips may have brought events into Xlib's queue, where no watch of the
+    // descriptor would see them.
+    dispatch();
 }
 
 FullscreenWatch::~FullscreenWatch() = default;
