@@ -91,9 +91,11 @@ int Minutes(std::string_view time, bool mayBeMidnightEnd)
 TimeRange Range(std::string_view item)
 {
     const auto dash = item.find('-');
-    if (dash == std::string_view::npos)
-        Fail(Quoted(item) + " is not a time range (write HH:MM-HH:MM)");
-    const TimeRange range{Minutes(Trimmed(item.substr(0, dash)), false), Minutes(Trimmed(item.substr(dash + 1)), true)};
+    const auto start = Trimmed(item.substr(0, dash));
+    const auto end = dash == std::string_view::npos ? std::string_view{} : Trimmed(item.substr(dash + 1));
+    if (start.empty() || end.empty() || end.find_first_of("- \t") != std::string_view::npos)
+        Fail(Quoted(item) + " is not a time range (write HH:MM-HH:MM, ranges separated by ',')");
+    const TimeRange range{Minutes(start, false), Minutes(end, true)};
     if (range.start == range.end)
         Fail("the range " + Quoted(item) + " is empty");
     return range;
