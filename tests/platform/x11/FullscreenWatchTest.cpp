@@ -125,9 +125,15 @@ protected:
 
     void startWindowManager()
     {
-        m_windowManager = std::make_unique<Program>(std::vector<std::string>{"openbox", "--sm-disable"});
+        // Openbox names itself on the root before it takes new windows in: one mapped in between
+        // is never managed. It runs its start-up command once it takes them, so that is awaited.
+        const std::string ready = "/tmp/kestrova-openbox-ready-" + std::to_string(::getpid());
+        ::unlink(ready.c_str());
+        m_windowManager = std::make_unique<Program>(
+            std::vector<std::string>{"openbox", "--sm-disable", "--startup", "touch " + ready});
         ASSERT_TRUE(m_windowManager->started());
-        ASSERT_TRUE(Eventually([] { return Succeeds({"wmctrl", "-m"}); })) << "Openbox did not come up";
+        ASSERT_TRUE(Eventually([&] { return ::access(ready.c_str(), F_OK) == 0; })) << "Openbox did not come up";
+        ::unlink(ready.c_str());
     }
     // Full screen or not, and active, as a person would make it with the window manager's keys.
     static void fullScreen(const std::string& title, bool on)
