@@ -39,12 +39,12 @@ public:
     // The program's two ends: commands are written to the first, messages read from the second.
     std::pair<Fd, Fd> programEnds() { return {std::move(m_toProgram), std::move(m_fromProgram)}; }
 
-    // The next command the program sent; nothing when none came within `limit` or the program
-    // closed its end.
+    // The next command the program sent; nothing when none came whole within `limit` or the
+    // program closed its end. A command cut short by the limit is kept for the next call.
     std::optional<nlohmann::json> command(std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        std::string text;
+        std::string& text = m_partial;
         while (true) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd readable{m_commands.get(), POLLIN, 0};
@@ -53,7 +53,7 @@ public:
                 || ::read(m_commands.get(), &c, 1) != 1)
                 return std::nullopt;
             if (c == '\0')
-                return nlohmann::json::parse(text);
+                return nlohmann::json::parse(std::exchange(text, {}));
             text.push_back(c);
         }
     }
@@ -83,6 +83,7 @@ public:
 
 private:
     Fd m_commands;
+    std::string m_partial;
     Fd m_messages;
     Fd m_toProgram;
     Fd m_fromProgram;
