@@ -90,11 +90,12 @@ KeptBrowser ReadKeptBrowser()
     return shown;
 }
 
-std::optional<NotKept> KeepBrowser(const QString& typed)
+std::optional<NotKept> KeepBrowser(const std::optional<QString>& typed)
 {
-    const QString text = WithKeptCredentials(typed.trimmed(), KeptText());
+    const QString text = typed ? WithKeptCredentials(typed->trimmed(), KeptText()) : QString();
     try {
-        WebDriverChoice{text};
+        if (typed)
+            ParseWebDriverEndpoint(text.toStdString());
     } catch (const Failure& failure) {
         return NotKept{true, QString::fromStdString(failure.what())};
     }

@@ -36,9 +36,9 @@ struct NotKept {
     QString why;
 };
 
-// Keeps `typed` for later starts: a URL as --webdriver takes it, or empty for this machine's
+// Keeps `typed` for later starts: a URL as --webdriver takes it, or with none this machine's
 // browser. A "***" where the user name and password go stands for those kept already, so that the
 // URL can be shown and given back without them.
-std::optional<NotKept> KeepBrowser(const QString& typed);
+std::optional<NotKept> KeepBrowser(const std::optional<QString>& typed);
 
 } // namespace kestrova::app

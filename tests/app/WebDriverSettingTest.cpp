@@ -84,7 +84,7 @@ TEST_F(WebDriverSettingTest, AKeptServerIsOwnerOnlyUsedByLaterStartsAndShownWith
     EXPECT_EQ(shown.url, QStringLiteral("http://***@grid.example:4444/?browser=firefox"));
     EXPECT_EQ(shown.name, QStringLiteral("Firefox on http://grid.example:4444"));
 
-    ASSERT_FALSE(KeepBrowser(QString()));
+    ASSERT_FALSE(KeepBrowser(std::nullopt));
     EXPECT_FALSE(fileBytes().contains("webdriver")) << fileBytes().toStdString();
     EXPECT_FALSE(ChooseBrowserPlace(std::nullopt).remote);
     EXPECT_TRUE(ReadKeptBrowser().url.isEmpty());
@@ -113,7 +113,7 @@ TEST_F(WebDriverSettingTest, ABadURLIsRefusedSayingWhyAndTheKeptOneStays)
 {
     ASSERT_FALSE(KeepBrowser(QStringLiteral("http://ann:s3cret@grid.example:4444")));
     const QByteArray before = fileBytes();
-    for (const char* bad : {"ftp://grid.example", "grid.example:4444", "http://grid example:4444", "http://***@"}) {
+    for (const char* bad : {"", "ftp://grid.example", "grid.example:4444", "http://grid example:4444", "http://***@"}) {
         const auto refused = KeepBrowser(QString::fromUtf8(bad));
         ASSERT_TRUE(refused) << bad;
         EXPECT_TRUE(refused->urlAtFault) << bad;
