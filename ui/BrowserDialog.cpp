@@ -87,6 +87,8 @@ void BrowserDialog::showKept()
                              : m_shown.name.isEmpty() ? m_shown.url + QStringLiteral(", which no run can use")
                                                       : m_shown.name));
     markUrl({});
+    if (remote)
+        m_url->setFocus();
 }
 
 void BrowserDialog::accept()
