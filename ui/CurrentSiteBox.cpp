@@ -23,6 +23,8 @@ void CurrentSiteBox::pageShown(const ShownPage& page)
 void CurrentSiteBox::browserUnreachable(std::string_view why)
 {
     show(why);
+    // Its start says which browser; the rest is in the tooltip too.
+    m_box.setCursorPosition(0);
     MarkUnusable(m_box, std::string(why));
     m_marked = true;
 }
