@@ -80,6 +80,7 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         {"q3.hlp", "ends the run at once", false},
         {"q3.hlp", "holds for that start only, and leaves the settings file as it is", true},
         {"q3.hlp", "takes effect the next time Kestrova starts", true},
+        {"Descrip.hlp", "until --webdriver local", false},
     };
     for (const Claim& claim : claims) {
         QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + claim.file);
