@@ -164,8 +164,9 @@ const Option kOptions[] = {
      "Pause while I use the computer: on or off, for this launch only."},
     {"webdriver", 0, "URL|local", Runs::Any, SetWebDriver,
      "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
-     "from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
-     "otherwise). 'local' goes back to this machine's browser."},
+     "for this start: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
+     "otherwise). 'local' uses this machine's browser for this start. The Browser dialog keeps a server for "
+     "later starts."},
     {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
      "Start the browser without a window, this machine's or the WebDriver session's; the mouse pointer then moves "
      "inside the browser's page."},

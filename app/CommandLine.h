@@ -17,8 +17,8 @@ namespace kestrova::app {
 // Where the cursor moves happen: the screen's own pointer, or a pointer inside the browser's page.
 enum class PointerPlace { Screen, Page };
 
-// A checked --webdriver: the text as given (its credentials included), which the settings file
-// keeps, and the server it names, read once; an empty text, and no server, for this machine's
+// A checked --webdriver, or the server the settings file keeps: the text as given (its credentials
+// included) and the server it names, read once; an empty text, and no server, for this machine's
 // browser again.
 struct WebDriverChoice {
     // `given` as the settings file keeps it, empty for this machine's browser. Throws Failure, in
@@ -42,7 +42,8 @@ struct Presets {
     bool start = false; // press Start once the main window is shown
     // "Pause while I use the computer" for this launch; the settings file keeps the person's choice.
     std::optional<bool> pauseWhileUsed = std::nullopt;
-    // The WebDriver server that runs use from now on, or this machine's browser again.
+    // The WebDriver server that runs of this start use, or this machine's browser; the settings file
+    // is left as it is.
     std::optional<WebDriverChoice> webdriver = std::nullopt;
     // This machine's browser starts with no window.
     bool headless = false;

@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "WebDriverSetting.h"
+
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "platform/eventloop/SignalExit.h"
@@ -19,6 +21,13 @@ Program::Program(Backends backends)
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
+
+    // The kept server; one that the Browser dialog keeps now takes over at the next start.
+    m_tray.setBrowser(ReadKeptBrowser().name);
+    QObject::connect(&m_windows.browser(), &ui::BrowserDialog::browserKept, &m_tray, [this](const QString& name) {
+        m_tray.setBrowser((name.isEmpty() ? QStringLiteral("this computer's") : name)
+                          + QStringLiteral(", from the next start"));
+    });
 
     ui::MainWindow& main = m_windows.main();
     WindowServices* services = m_backends.windows.get();

@@ -1,12 +1,29 @@
 #include "Windows.h"
 
+#include "WebDriverSetting.h"
+
 namespace kestrova::app {
 
 Windows::Windows(QtWindowServices& services, const QString& programFolder)
     : m_services(services),
       m_help(programFolder),
-      m_main(m_advancedWeb, m_advancedCursor, programFolder)
+      m_main(m_advancedWeb, m_advancedCursor, programFolder),
+      m_browser(
+          &m_main,
+          [] {
+              const KeptBrowser kept = ReadKeptBrowser();
+              return ui::KeptBrowserText{kept.url, kept.name};
+          },
+          [](const std::optional<QString>& url) -> std::optional<ui::BrowserNotKept> {
+              if (const auto failed = KeepBrowser(url))
+                  return ui::BrowserNotKept{failed->urlAtFault, failed->why};
+              return std::nullopt;
+          })
 {
+    QObject::connect(&m_main, &ui::MainWindow::browserRequested, &m_browser, [this] {
+        m_browser.showKept();
+        m_browser.open();
+    });
     QObject::connect(&m_main, &ui::MainWindow::helpRequested, &m_main,
                      [this](const QString& fileName, const QString& caption) { m_help.open(fileName, caption); });
     m_services.setMainWindow(&m_main);

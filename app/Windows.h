@@ -1,8 +1,9 @@
 #pragma once
-// The program's windows: the main window, the two advanced timing windows and the help viewer,
-// loaded hidden, and made known to the window services that show, restore and close them.
+// The program's windows: the main window, the two advanced timing windows, the help viewer and the
+// Browser dialog, loaded hidden, and made known to the window services that show, restore and close them.
 #include "platform/qt/QtWindowServices.h"
 #include "ui/AdvancedTimingWindow.h"
+#include "ui/BrowserDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/help/HelpViewer.h"
 
@@ -17,6 +18,7 @@ public:
     Windows& operator=(const Windows&) = delete;
 
     ui::MainWindow& main() { return m_main; }
+    ui::BrowserDialog& browser() { return m_browser; }
 
 private:
     QtWindowServices& m_services;
@@ -25,6 +27,8 @@ private:
     ui::AdvancedTimingWindow m_advancedWeb{ui::AdvancedTimingWindow::Kind::Web};
     ui::help::HelpViewer m_help;
     ui::MainWindow m_main;
+    // Over the main window, whose Browser button opens it.
+    ui::BrowserDialog m_browser;
 };
 
 } // namespace kestrova::app

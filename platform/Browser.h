@@ -24,6 +24,18 @@ public:
     using BrowserGone::BrowserGone;
 };
 
+// No answer came from where the browser runs. A server that refused or dropped the connection, or
+// whose host is unknown, cannot be reached; one that was slow (timed out) may still be there. A
+// server elsewhere may come back, so this is the failure of one call, not a browser that is gone.
+class NoResponse : public Failure {
+public:
+    NoResponse(const std::string& what, bool timedOut) : Failure(what), m_timedOut(timedOut) {}
+    bool timedOut() const noexcept { return m_timedOut; }
+
+private:
+    bool m_timedOut;
+};
+
 // A size in the CSS pixels of a page.
 struct PageSize {
     std::int32_t width = 0;

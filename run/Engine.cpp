@@ -314,6 +314,8 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
             ++m_pagesShown;
         tell([&](RunObserver& o) { o.pageShown({address, PageSource::List, run == m_run}); });
     }
+    if (outcome == BrowserDriver::Outcome::Unreachable)
+        tell([this](RunObserver& o) { o.browserUnreachable(m_driver.WhyUnreachable()); });
     // The next site change can be set now; a path under way sets it when it ends.
     if (running() && !m_cursor.Moving() && m_pass != 0)
         arm();

@@ -55,6 +55,9 @@ public:
     virtual void resumed() {}
     // One event was left out; the next comes at its time, or soon when a box was to blame.
     virtual void eventSkipped(RunEvent, std::string_view /*why*/) {}
+    // A site change got no answer at all from the browser's server (it refused the connection, is
+    // gone or was too slow), as `why` says. A page shown again says that it answers.
+    virtual void browserUnreachable(std::string_view /*why*/) {}
     // A word about the run that needs no answer; told once, after runStarted.
     virtual void noteMade(std::string_view) {}
     // The run is over: by Stop, by its browsing time, by a browser that cannot be driven, by Exit.

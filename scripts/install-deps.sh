@@ -24,7 +24,7 @@ test_packages=(
   chromium-driver default-jre-headless
   clang libclang-rt-14-dev libqt6test6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool imagemagick python3 procps trayer weston xwayland
+  xdotool xclip imagemagick python3 procps trayer weston xwayland
   dbus-daemon python3-dbusmock openbox wmctrl
   lintian desktop-file-utils appstream man-db systemd
 )

@@ -94,6 +94,12 @@ void BrowserDriver::ShowRandomSite(Answer answer)
                 answerNotStarted(notStarted.what(), answer);
             } catch (const BrowserGone& gone) {
                 answerGone(gone.what(), answer);
+            } catch (const NoResponse& none) {
+                m_windows.report("The site change to \"" + address + "\" was skipped: " + none.what());
+                // The name was asked on the worker before the failing call; the worker is done with it now.
+                m_unreachable = (m_shared->name.empty() ? std::string("The browser") : m_shared->name)
+                                + " cannot be reached: " + none.what();
+                answer(Outcome::Unreachable, address);
             } catch (const std::exception& e) {
                 // A page, an address or one slow answer: only this change is lost, and nobody is
                 // at the keyboard to be asked about it.

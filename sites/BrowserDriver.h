@@ -22,6 +22,9 @@ public:
     enum class Outcome {
         Shown,   // the browser was sent to the address
         Skipped, // this change only was lost; standard error says why
+        // As Skipped, for the browser's server gave no answer at all (refused, gone, or too slow):
+        // WhyUnreachable() says so, for the person at the window.
+        Unreachable,
         Ended,   // the browser is gone: the message was shown and the program ends
     };
     using Answer = std::function<void(Outcome, const std::string& address)>;
@@ -37,6 +40,8 @@ public:
     // at once, and `answer` comes later. When the browser is gone it shows "<browser> Turned Off"
     // and ends the program before it answers Ended.
     void ShowRandomSite(Answer answer);
+    // "Chrome on http://grid:4444 cannot be reached: ...", after an answer Unreachable.
+    const std::string& WhyUnreachable() const { return m_unreachable; }
 
 private:
     // What stood in the way, with the same end as a browser that is gone.
@@ -44,6 +49,7 @@ private:
     void answerGone(const std::string& why, const Answer& answer);
 
     SiteList& m_sites;
+    std::string m_unreachable;
     AsyncBrowser& m_browser;
     WindowServices& m_windows;
     // Shared with the work in flight, which runs on another thread.

@@ -1,6 +1,7 @@
 #pragma once
 // txtCurrentWebSite as a watcher of the run: the list's first address when a run starts, then
-// each page the browser shows.
+// each page the browser shows; a browser whose server cannot be reached is said there, with the
+// mark of a box that cannot be used, until a page is shown again.
 #include "run/RunObserver.h"
 
 class QLineEdit;
@@ -13,11 +14,13 @@ public:
 
     void runStarted(const DueTimes& times, std::string_view firstAddress) override;
     void pageShown(const ShownPage& page) override;
+    void browserUnreachable(std::string_view why) override;
 
 private:
     void show(std::string_view address);
 
     QLineEdit& m_box;
+    bool m_marked = false;
 };
 
 } // namespace kestrova::ui

@@ -51,17 +51,21 @@ void InvalidMarks::report(const std::string& box, const std::string& why)
 
 void InvalidMarks::show(const std::string& box, const std::string& why)
 {
-    auto& edit = m_controls.find<QLineEdit>(box);
+    MarkUnusable(m_controls.find<QLineEdit>(box), why);
+}
+
+void MarkUnusable(QLineEdit& box, const std::string& why)
+{
     if (why.empty()) {
         // An empty palette resolves nothing of its own: the box takes its colours from its window again.
-        edit.setPalette(QPalette());
-        edit.setToolTip({});
+        box.setPalette(QPalette());
+        box.setToolTip({});
         return;
     }
-    QPalette look = edit.palette();
+    QPalette look = box.palette();
     look.setColor(QPalette::Base, kInvalidBackground);
-    edit.setPalette(look);
-    edit.setToolTip(QString::fromStdString(why));
+    box.setPalette(look);
+    box.setToolTip(QString::fromStdString(why));
 }
 
 } // namespace kestrova::ui

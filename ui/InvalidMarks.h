@@ -5,10 +5,15 @@
 
 #include <QObject>
 
+class QLineEdit;
+
 #include <map>
 #include <string>
 
 namespace kestrova::ui {
+
+// The mark itself, on any box: `why` as its tooltip, or no mark when `why` is empty.
+void MarkUnusable(QLineEdit& box, const std::string& why);
 
 class InvalidMarks final : public QObject {
     Q_OBJECT

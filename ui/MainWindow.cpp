@@ -81,6 +81,8 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::BrowsingHours).labelledBy, Kind::Label, "frmGeneral", nullptr, 2640, 480, 615, 255, 23, 9.75},
     {SettingOf(Box::BrowsingMinutes).name, Kind::Box, "frmGeneral", nullptr, 3360, 360, 735, 360, 22, 9.75},
     {SettingOf(Box::BrowsingMinutes).labelledBy, Kind::Label, "frmGeneral", nullptr, 4320, 480, 855, 255, 24, 9.75},
+    // Opens the Browser dialog; it sits in free space and comes last in the focus order.
+    {kBrowserButton, Kind::Button, "frmGeneral", "Browser\u2026", 5220, 360, 870, 375, 35, 8.25},
 };
 
 // The boxes a run reads take their start texts, and the controls beside them their labels, from the
@@ -93,7 +95,7 @@ QString CaptionOf(const ControlSpec& spec)
         if (spec.name == setting.labelledBy)
             return QtText(setting.label);
     }
-    return QString::fromLatin1(spec.caption);
+    return QString::fromUtf8(spec.caption);
 }
 
 // The colour of an enabled caption only: a disabled one keeps the style's disabled text colour, as
@@ -219,6 +221,7 @@ void MainWindow::connectHandlers()
     connect(&m_actions->stop(), &QAction::triggered, this, &MainWindow::stopRequested);
     connect(&m_actions->exit(), &QAction::triggered, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
+    connect(control<QPushButton>(kBrowserButton), &QPushButton::clicked, this, &MainWindow::browserRequested);
 
     // The interval display switches: the advanced button and the interval pair share one place.
     const auto intervalSwitch = [this](std::string_view check, std::string_view button, std::string_view label,
@@ -298,6 +301,11 @@ QLineEdit& MainWindow::settingBox(Box box) const
 QCheckBox& MainWindow::pauseBox() const
 {
     return *control<QCheckBox>(kPauseWhileUsed);
+}
+
+QPushButton& MainWindow::browserButton() const
+{
+    return *control<QPushButton>(kBrowserButton);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -25,6 +25,9 @@ class InvalidMarks;
 class RunActions;
 class WindowControls;
 
+// The button of the General Settings frame that opens the Browser dialog.
+inline constexpr std::string_view kBrowserButton = "cmdBrowser";
+
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -49,11 +52,14 @@ public:
     // The main window's box of a run setting (not an alternative interval).
     QLineEdit& settingBox(Box box) const;
     QCheckBox& pauseBox() const;
+    QPushButton& browserButton() const;
 
 signals:
     void startRequested();
     void stopRequested();
     void exitRequested();
+    // The Browser button: where runs find their browser is to be chosen.
+    void browserRequested();
     // A "?" button or the description button: the help window shows `fileName` from the program's
     // folder under `caption`.
     void helpRequested(const QString& fileName, const QString& caption);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 
 namespace kestrova::ui {
 
@@ -33,6 +34,9 @@ TrayIcon::TrayIcon(MainWindow& window, StampClock now) : m_window(window), m_now
         if (pauseBox->isChecked() != on)
             pauseBox->click();
     });
+    // The window's Browser button opens the dialog, as choosing the entry does.
+    connect(m_menu.addAction(QStringLiteral("Browser\u2026")), &QAction::triggered, &window.browserButton(),
+            &QPushButton::click);
     m_menu.addSeparator();
     m_menu.addAction(&actions.exit());
     m_icon.setContextMenu(&m_menu);
@@ -50,7 +54,8 @@ TrayIcon::TrayIcon(MainWindow& window, StampClock now) : m_window(window), m_now
 
 void TrayIcon::refresh()
 {
-    const TrayStatus now = m_figures.at(m_now());
+    TrayStatus now = m_figures.at(m_now());
+    now.browser = m_browser;
     if (m_firstRefresh || now.state != m_shown.state)
         m_icon.setIcon(TrayBadgeIcon(QApplication::windowIcon(), now.state));
     if (m_firstRefresh || !(now == m_shown))
@@ -61,6 +66,12 @@ void TrayIcon::refresh()
     // A main window hidden into a tray that has gone away could never be brought back.
     if (!m_window.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable())
         showMainWindow();
+}
+
+void TrayIcon::setBrowser(const QString& browser)
+{
+    m_browser = browser;
+    refresh();
 }
 
 // Qt shows a tooltip only over the active window unless told otherwise, and while the main window

@@ -1,6 +1,7 @@
 #pragma once
 // The icon in the desktop's system tray: where the run stands in its tooltip and its picture,
-// and a menu with the main window's Start, Stop, "Pause while I use the computer" and Exit.
+// and a menu with the main window's Start, Stop, "Pause while I use the computer", Browser… and
+// Exit.
 // Without a system tray nothing shows.
 #include "ui/TrayStatus.h"
 
@@ -33,6 +34,8 @@ public:
     RunObserver& observer() { return m_figures; }
     // Shows the figures as they stand now.
     void refresh();
+    // The kept WebDriver server the tooltip names on its last line; empty: none.
+    void setBrowser(const QString& browser);
 
 signals:
     // The main window's check box changed, by the person (in the window or the menu) or by the
@@ -52,6 +55,7 @@ private:
     QAction* m_pause = nullptr;
     QTimer m_tick;
     TrayStatus m_shown;
+    QString m_browser;
     bool m_firstRefresh = true;
 };
 

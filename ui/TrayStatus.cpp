@@ -35,6 +35,9 @@ QString DoneSoFar(const TrayStatus& s)
 
 QString TrayToolTip(const TrayStatus& s)
 {
+    if (!s.browser.isEmpty())
+        return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, s.note})
+               + QStringLiteral("\nBrowser: ") + s.browser;
     if (s.state != TrayStatus::State::Idle && !s.note.isEmpty())
         return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, {}})
                + QLatin1Char('\n') + s.note;

@@ -19,12 +19,14 @@ struct TrayStatus {
     std::int64_t pages = 0;
     std::int64_t cursorMoves = 0;
     QString note = {}; // a word about the run that needs no answer, on a line of its own
+    QString browser = {}; // the kept WebDriver server ("Chrome on http://grid:4444"), on the last line
 
     bool operator==(const TrayStatus&) const = default;
 };
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
-// computer" with the time left and the counts on a second line; a run's note on a line after.
+// computer" with the time left and the counts on a second line; a run's note on a line after;
+// "Browser: Chrome on http://grid:4444" last, when a server is kept.
 QString TrayToolTip(const TrayStatus& status);
 
 // The run's figures as they are told: whether a run goes on and is held, its due times, the pages

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Failure.h"
+#include "platform/Browser.h"
 
 #include <chrono>
 #include <string>
@@ -9,17 +9,6 @@ namespace kestrova {
 struct HttpResponse {
     long status = 0;
     std::string body;
-};
-
-// No response came. A server that is slow (timed out) may still be there; one that refused or
-// dropped the connection is not.
-class NoResponse : public Failure {
-public:
-    NoResponse(const std::string& what, bool timedOut) : Failure(what), m_timedOut(timedOut) {}
-    bool timedOut() const noexcept { return m_timedOut; }
-
-private:
-    bool m_timedOut;
 };
 
 // The one way the WebDriver client speaks to its server, so that the command sequence can be

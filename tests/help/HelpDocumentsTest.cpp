@@ -78,6 +78,9 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         {"q1.hlp", "byte-order mark", true},
         {"q3.hlp", "a cursor path that has begun finishes first, and then the run ends", true},
         {"q3.hlp", "ends the run at once", false},
+        {"q3.hlp", "holds for that start only, and leaves the settings file as it is", true},
+        {"q3.hlp", "takes effect the next time Kestrova starts", true},
+        {"Descrip.hlp", "until --webdriver local", false},
     };
     for (const Claim& claim : claims) {
         QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + claim.file);

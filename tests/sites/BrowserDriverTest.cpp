@@ -119,6 +119,27 @@ TEST_F(BrowserDriverTest, AnyOtherFailureSkipsOnlyThatChangeAndSaysWhy)
     EXPECT_NE(windows.reports[1].find("empty"), std::string::npos) << windows.reports[1];
 }
 
+TEST_F(BrowserDriverTest, AServerThatGivesNoAnswerAtAllIsUnreachableForThatChangeOnly)
+{
+    dice.pushFor(2, 41);
+    bool reachable = false;
+    browser.onCall = [&reachable](const std::string& call) {
+        if (!reachable && call.rfind("navigate", 0) == 0)
+            throw NoResponse("POST http://grid:4444/session/1/url: Couldn't connect to server", false);
+    };
+    EXPECT_EQ(show(), std::pair(Outcome::Unreachable, sites.UrlList(1)));
+    EXPECT_EQ(driver.WhyUnreachable(),
+              "Chromium cannot be reached: POST http://grid:4444/session/1/url: Couldn't connect to server");
+    ASSERT_EQ(windows.reports.size(), 1u);
+    EXPECT_EQ(windows.reports[0], "The site change to \"" + sites.UrlList(1)
+                                      + "\" was skipped: POST http://grid:4444/session/1/url: Couldn't connect to server");
+    reachable = true;
+    dice.pushFor(3, 41);
+    EXPECT_EQ(show(), std::pair(Outcome::Shown, sites.UrlList(2)));
+    EXPECT_EQ(windows.ended, 0);
+    EXPECT_TRUE(windows.messages.empty());
+}
+
 TEST_F(BrowserDriverTest, TheCheckSaysWhyNoBrowserCanBeDrivenAndLaterChangesAskNothing)
 {
     browser.unavailableReason = "No web browser with a WebDriver server was found";

@@ -1,6 +1,7 @@
 // The views of a run, told by a real engine on fakes: the current-site box and the tray's figures.
 #include "Fixture.h"
 #include "run/EngineFixture.h"
+#include "ui/Layout.h"
 #include "ui/TrayStatus.h"
 
 namespace kestrova::ui::test {
@@ -17,6 +18,31 @@ TEST_F(MainWindowFixture, CurrentSiteBoxShowsTheListsFirstAddressAtStartThenEach
     rig.runTo(1.5);
     ASSERT_EQ(rig.navigations(), 1);
     EXPECT_EQ("navigate " + box("txtCurrentWebSite")->text().toStdString(), rig.browser.calls.back());
+}
+
+TEST_F(MainWindowFixture, CurrentSiteBoxIsMarkedWhileTheBrowsersServerCannotBeReached)
+{
+    Rig rig;
+    rig.engine.AddObserver(m_window->currentSite());
+    bool reachable = false;
+    rig.browser.onCall = [&reachable, recordTime = rig.browser.onCall](const std::string& call) {
+        recordTime(call);
+        if (!reachable && call.rfind("navigate", 0) == 0)
+            throw NoResponse("POST http://grid:4444/session/1/url: Couldn't connect to server", false);
+    };
+    QLineEdit* site = box("txtCurrentWebSite");
+    rig.engine.Start();
+    rig.runTo(1.5);
+    EXPECT_EQ(site->text(), "Chromium cannot be reached: POST http://grid:4444/session/1/url: Couldn't connect to server");
+    EXPECT_EQ(site->palette().color(QPalette::Base), kInvalidBackground);
+    EXPECT_EQ(site->toolTip(), site->text());
+
+    reachable = true;
+    rig.runTo(15);
+    ASSERT_EQ(rig.navigations(), 1);
+    EXPECT_EQ("navigate " + site->text().toStdString(), rig.browser.calls.back());
+    EXPECT_NE(site->palette().color(QPalette::Base), kInvalidBackground);
+    EXPECT_TRUE(site->toolTip().isEmpty());
 }
 
 TEST(TrayFiguresTest, KeepWhatTheRunTellsAndCountDownAgainstTheStampOfNow)

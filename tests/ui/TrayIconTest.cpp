@@ -40,6 +40,11 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
          "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves\n"
          "the run uses the first 501"},
         {{State::Idle, 0, 0, 0, 0, 0, "the run uses the first 501"}, "Kestrova: ready"},
+        // A kept WebDriver server last, whatever the run does.
+        {{State::Idle, 0, 0, 0, 0, 0, {}, "Chrome on http://grid:4444"}, "Kestrova: ready\nBrowser: Chrome on http://grid:4444"},
+        {{State::Running, 60, 1, 3, 0, 0, "the run uses the first 501", "Firefox on https://grid"},
+         "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves\n"
+         "the run uses the first 501\nBrowser: Firefox on https://grid"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
@@ -237,18 +242,51 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
     EXPECT_EQ(changed[2].front().toBool(), false);
 }
 
-TEST_F(MainWindowFixture, PauseCheckBoxTakesFreeSpaceOfTheWebSitesFrame)
+TEST_F(MainWindowFixture, PauseCheckBoxAndBrowserButtonTakeFreeSpaceOfTheirFrames)
 {
-    QCheckBox* box = check("chkPauseWhileUsed");
-    EXPECT_EQ(box->text(), "Pause while I use the computer");
-    EXPECT_EQ(box->parentWidget(), main("frmWeb"));
-    // Clear of every other control of the frame, the hidden ones included.
-    for (QWidget* other : box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other == box)
-            continue;
-        EXPECT_FALSE(box->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* frame;
+    } added[] = {
+        {"chkPauseWhileUsed", "Pause while I use the computer", "frmWeb"},
+        {"cmdBrowser", "Browser\u2026", "frmGeneral"},
+    };
+    for (const auto& a : added) {
+        auto* control = main<QAbstractButton>(a.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->text(), QString::fromUtf8(a.caption));
+        EXPECT_TRUE(control->isVisible()) << a.name;
+        EXPECT_EQ(control->parentWidget(), main(a.frame)) << a.name;
+        // Clear of every other control of the frame, the hidden ones included.
+        for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == control)
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << a.name << " overlaps " << other->objectName().toStdString();
+        }
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << a.name;
     }
-    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+    // Its caption is read whole.
+    auto* browser = main<QPushButton>("cmdBrowser");
+    EXPECT_LE(browser->fontMetrics().horizontalAdvance(browser->text()), browser->width() - 4);
+}
+
+TEST_F(TrayFixture, TheBrowserEntryAndButtonOpenTheBrowserDialog)
+{
+    BrowserDialog& dialog = m_windows->browser();
+    ASSERT_FALSE(dialog.isVisible());
+    click(main<QPushButton>("cmdBrowser"));
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+    QAction* entry = nullptr;
+    for (QAction* a : m_tray->menu().actions())
+        if (a->text() == QStringLiteral("Browser\u2026"))
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
 }
 
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
