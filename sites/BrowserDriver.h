@@ -37,6 +37,9 @@ public:
     // at once, and `answer` comes later. When the browser is gone it shows "<browser> Turned Off"
     // and ends the program before it answers Ended.
     void ShowRandomSite(Answer answer);
+    // Another request of the run found the browser gone: "<browser> Turned Off" is shown and the
+    // program ends, as for a site change.
+    void EndForGoneBrowser(const std::string& why);
 
 private:
     // What stood in the way, with the same end as a browser that is gone.
