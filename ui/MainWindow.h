@@ -49,6 +49,7 @@ public:
     // The main window's box of a run setting (not an alternative interval).
     QLineEdit& settingBox(Box box) const;
     QCheckBox& pauseBox() const;
+    QCheckBox& likeAPersonBox() const;
 
 signals:
     void startRequested();
