@@ -3,6 +3,7 @@
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/ChromiumFlags.h"
 #include "platform/browser/PageSandbox.h"
+#include "platform/browser/PageScript.h"
 #include "platform/process/ChildProcess.h"
 
 #include <cerrno>
@@ -418,6 +419,46 @@ void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t 
     // first; but only briefly, so that a page busy with its own scripts holds up no site change.
     try {
         session->call("Input.dispatchMouseEvent", event, kInputLimit);
+    } catch (const DevToolsError& failure) {
+        rethrow(failure);
+    } catch (const PipeClosed& failure) {
+        rethrow(failure);
+    } catch (const Failure& failure) {
+        m_pageIgnoresInput = !processEnded();
+        rethrow(failure);
+    }
+}
+
+void DevToolsBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY)
+{
+    callBusyPage("Input.dispatchMouseEvent",
+                 {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}}, kInputLimit);
+}
+
+PageView DevToolsBrowser::readPage()
+{
+    // In a function of its own, so that the script's names stay out of the page's.
+    const auto evaluated = callBusyPage("Runtime.evaluate", {{"expression", "(() => {" + PageReadingScript() + "})()"},
+                                                             {"returnByValue", true},
+                                                             {"silent", true}},
+                                        kNavigateLimit);
+    if (!evaluated.is_object() || evaluated.contains("exceptionDetails"))
+        throw Failure("The page of " + m_choice.name + " could not be read: "
+                      + evaluated.value(json::json_pointer("/exceptionDetails/text"), std::string("no answer")));
+    return PageViewFromAnswer(evaluated.value(json::json_pointer("/result/value"), json()), m_choice.name);
+}
+
+json DevToolsBrowser::callBusyPage(const std::string& method, const json& params, std::chrono::milliseconds limit)
+{
+    // As for a pointer's input: a page busy with its own scripts runs no script and turns no
+    // wheel until it is left, and one that kept a call waiting gets no further one.
+    if (m_pageIgnoresInput)
+        throw Failure("The page of " + m_choice.name + " takes no input: it is busy with its own scripts.");
+    const auto session = currentSession();
+    // Waited for until the page has taken it, so that a site change right after it cannot come
+    // first; but only briefly, so that a page busy with its own scripts holds up no site change.
+    try {
+        return session->call(method, params, limit);
     } catch (const DevToolsError& failure) {
         rethrow(failure);
     } catch (const PipeClosed& failure) {

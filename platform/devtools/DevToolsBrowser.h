@@ -50,6 +50,9 @@ public:
     void quit() override;
     PageSize viewportSize() override;
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override;
+    // The page is read by a script in it, and its wheel turned by the browser's own input.
+    PageView readPage() override;
+    void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) override;
     void terminate() noexcept override;
     void kill() noexcept override;
 
@@ -82,6 +85,10 @@ private:
     nlohmann::json call(const std::string& method, const nlohmann::json& params);
     nlohmann::json call(DevToolsSession& page, const std::string& method, const nlohmann::json& params,
                         std::chrono::milliseconds limit);
+    // A call to the run's page that a page busy with its own scripts may leave unanswered within
+    // `limit`: once it has, the page gets no further call until the next address.
+    nlohmann::json callBusyPage(const std::string& method, const nlohmann::json& params,
+                                std::chrono::milliseconds limit);
     // Whether the browser's process has ended; a browser given as a pipe has none to end.
     bool processEnded();
     // Whether the browser's own process answers at all; throws BrowserGone once it has ended.

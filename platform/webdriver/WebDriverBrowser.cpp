@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/PageScript.h"
 
 namespace kestrova {
 
@@ -12,6 +13,8 @@ const char* kNotStarted = "The browser has not been started.";
 constexpr std::chrono::seconds kProbeTimeout{5};
 // How often a command meets a dialog that opened while it ran before it is given up.
 constexpr int kDialogAttempts = 4;
+// How long one turn of the page's wheel takes.
+constexpr std::chrono::milliseconds kWheelTurn{250};
 
 } // namespace
 
@@ -195,6 +198,23 @@ void WebDriverBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t
                                   {"parameters", {{"pointerType", "mouse"}}},
                                   {"actions", actions}};
     session("POST", "/actions", {{"actions", nlohmann::json::array({mouse})}});
+}
+
+PageView WebDriverBrowser::readPage()
+{
+    return PageViewFromAnswer(
+        session("POST", "/execute/sync", {{"script", PageReadingScript()}, {"args", nlohmann::json::array()}}), name());
+}
+
+void WebDriverBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY)
+{
+    // Spread over a moment, as a turn of a wheel is: the page sees a few wheel events, not one.
+    const nlohmann::json wheel = {
+        {"type", "wheel"},
+        {"id", "kestrova-wheel"},
+        {"actions", nlohmann::json::array({{{"type", "scroll"}, {"origin", "viewport"}, {"x", x}, {"y", y},
+                                            {"deltaX", 0}, {"deltaY", deltaY}, {"duration", kWheelTurn.count()}}})}};
+    session("POST", "/actions", {{"actions", nlohmann::json::array({wheel})}});
 }
 
 void WebDriverBrowser::quit()

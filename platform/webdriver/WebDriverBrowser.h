@@ -37,6 +37,9 @@ public:
     // mouse whose moves and button reach the page as the person's own input.
     PageSize viewportSize() final;
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) final;
+    // The page read by a script run in it, and a wheel of W3C Actions turned over it.
+    PageView readPage() final;
+    void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) final;
 
     // For the tests: the session's id and the capabilities its server gave, empty before create().
     const std::string& sessionId() const { return m_sessionId; }

@@ -60,6 +60,13 @@ protected:
         return WaitUntil(5s, 10ms, [&] { return browser.pageCount() == count; });
     }
 
+    // What the page's script evaluates to from now on.
+    void evaluatesTo(const json& answer)
+    {
+        std::lock_guard lock(m_mutex);
+        m_evaluation = answer;
+    }
+
     test::ScriptedPipe pipe;
     std::pair<Fd, Fd> m_ends = pipe.programEnds();
     DevToolsBrowser browser{"Chromium", std::move(m_ends.first), std::move(m_ends.second)};
@@ -96,6 +103,9 @@ private:
             result = {{"success", true}};
         } else if (method == "Page.navigate") {
             result = {{"frameId", "F"}};
+        } else if (method == "Runtime.evaluate") {
+            std::lock_guard lock(m_mutex);
+            result = m_evaluation;
         }
         pipe.send({{"id", command["id"]}, {"result", result}});
         if (method == "Target.setDiscoverTargets")
@@ -104,6 +114,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<json> m_commands;
+    json m_evaluation = json::object();
     int m_windows = 0;
     std::atomic<bool> m_done{false};
     std::thread m_answerer;
@@ -182,6 +193,38 @@ TEST_F(DevToolsBrowserTest, OpensANewWindowWhenTheRunsOneClosedAndMovesThePointe
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(inputs[0]["sessionId"], "SW1");
     EXPECT_EQ(inputs[0]["params"], json({{"type", "mousePressed"}, {"x", 10}, {"y", 20}, {"button", "left"}, {"clickCount", 1}}));
+}
+
+TEST_F(DevToolsBrowserTest, ReadsTheRunsPageByItsScriptAndTurnsItsWheel)
+{
+    browser.create();
+    ASSERT_TRUE(pagesBecome(1));
+    evaluatesTo({{"result", {{"type", "object"}, {"value", json::array({"http://site.test/", 800, 600, json::array()})}}}});
+    const PageView view = browser.readPage();
+    EXPECT_EQ(view.address, "http://site.test/");
+    EXPECT_EQ(view.viewport.width, 800);
+    const auto evaluations = sent("Runtime.evaluate");
+    ASSERT_EQ(evaluations.size(), 1u);
+    EXPECT_EQ(evaluations[0]["sessionId"], "ST1");
+    EXPECT_EQ(evaluations[0]["params"]["returnByValue"], true);
+
+    // A script that threw, or that the page made return nothing, is a failure of that call alone.
+    evaluatesTo({{"result", {{"type", "object"}, {"subtype", "error"}}}, {"exceptionDetails", {{"text", "Uncaught"}}}});
+    try {
+        browser.readPage();
+        ADD_FAILURE() << "a thrown script read as a page";
+    } catch (const BrowserGone&) {
+        ADD_FAILURE() << "the browser taken for gone";
+    } catch (const Failure&) {
+    }
+    evaluatesTo({{"result", {{"type", "undefined"}}}});
+    EXPECT_THROW(browser.readPage(), Failure);
+
+    browser.pageWheel(100, 200, -120);
+    const auto inputs = sent("Input.dispatchMouseEvent");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]["sessionId"], "ST1");
+    EXPECT_EQ(inputs[0]["params"], json({{"type", "mouseWheel"}, {"x", 100}, {"y", 200}, {"deltaX", 0}, {"deltaY", -120}}));
 }
 
 TEST_F(DevToolsBrowserTest, ABrowserThatEndedIsGone)

@@ -1,6 +1,7 @@
 // The real Chromium driven over its pipe, under the X display named by DISPLAY, against a web
 // server of the test's own on 127.0.0.1.
 #include "LoopbackServer.h"
+#include "ReadingSite.h"
 #include "RealBrowserSupport.h"
 #include "XWindows.h"
 
@@ -11,6 +12,7 @@
 #include "fakes/QueuedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
 #include "platform/browser/PagePointer.h"
+#include "platform/browser/PageScript.h"
 #include "platform/devtools/DevToolsBrowser.h"
 #include "platform/process/Wait.h"
 #include "sites/BrowserDriver.h"
@@ -426,6 +428,48 @@ TEST_F(HeadlessChromiumTest, ShowsPagesWithNoWindowOnTheDisplayAndQuitLeavesNoth
     const auto folder = browser.folder();
     browser.quit();
     EXPECT_TRUE(NothingLeft(group, folder)) << ::testing::PrintToString(Leftovers(group, folder));
+}
+
+TEST_F(HeadlessChromiumTest, ReadsThePageTurnsItsWheelAndFollowsALinkAsThePersonsOwnInput)
+{
+    test::CheckReadingTheSite(
+        browser, server,
+        [this](const std::string& address) {
+            browser.create();
+            browser.setVisible(true);
+            browser.navigate(address);
+        },
+        30s);
+}
+
+TEST_F(HeadlessChromiumTest, APageThatForgesWhatItCanGetsABoundedReadingOrAFailureNeverMore)
+{
+    // The page replaces what a script of its own would lean on, and makes some strings huge.
+    server.setPage("/forger", R"(<!doctype html><a href="/page2">two</a> <a id="long">long</a>
+<script>
+document.getElementById('long').href = '/' + 'a'.repeat(20000);
+Object.defineProperty(document, 'links', { get() { throw new Error('no'); } });
+Object.defineProperty(Array.prototype, '0', { set() { throw new Error('no'); }, get() { return 'forged'; } });
+Array.prototype.push = () => { throw new Error('no'); };
+Object.prototype.get = function () { return 'forged'; };
+JSON.stringify = () => 'forged';
+window.innerWidth = 'wide';
+const ownAttribute = Element.prototype.getAttribute;
+Element.prototype.getAttribute = function (name) {
+  return name === 'target' ? 'x'.repeat(1000000) : ownAttribute.call(this, name);
+};
+fetch('/forged');
+</script>)");
+    show("/forger");
+    ASSERT_TRUE(server.waitFor("/forged", 30s));
+    const PageView view = browser.readPage();
+    EXPECT_EQ(view.address, server.url("/forger"));
+    EXPECT_GT(view.viewport.width, 100);
+    ASSERT_EQ(view.links.size(), 2u);
+    EXPECT_EQ(view.links[0].href, server.url("/page2"));
+    EXPECT_EQ(view.links[0].target.size(), kMostPageText);
+    EXPECT_EQ(view.links[1].href, ""); // too long to be followed
+    EXPECT_EQ(view.links[1].rawHref.size(), kMostPageText);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // node's Chromium runs without a window, against a web server of the test's own on 127.0.0.1.
 // KESTROVA_GRID_JAR names the Grid's jar (install-grid.sh puts it in the build folder).
 #include "LoopbackServer.h"
+#include "ReadingSite.h"
 #include "RealBrowserSupport.h"
 
 #include "fakes/FakeScheduler.h"
@@ -176,6 +177,14 @@ TEST_F(GridTest, APointerInsideThePageReachesItAsThePersonsOwnInput)
     EXPECT_TRUE(server.waitFor("/down?trusted=true&x=" + std::to_string(x) + "&y=" + std::to_string(y), 30s))
         << ::testing::PrintToString(server.requests());
     EXPECT_TRUE(server.waitFor("/click?trusted=true", 30s));
+    browser->quit();
+}
+
+TEST_F(GridTest, ReadsThePageTurnsItsWheelAndFollowsALinkAsThePersonsOwnInput)
+{
+    auto browser = GridBrowser();
+    test::CheckReadingTheSite(
+        *browser, server, [&](const std::string& address) { Show(*browser, address); }, 60s);
     browser->quit();
 }
 

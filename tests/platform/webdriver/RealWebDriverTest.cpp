@@ -1,6 +1,7 @@
 // The WebDriver client against a real WebDriver server, chromedriver with Chromium, under the X
 // display named by DISPLAY, against a web server of the test's own on 127.0.0.1.
 #include "LoopbackServer.h"
+#include "ReadingSite.h"
 #include "RealBrowserSupport.h"
 #include "XWindows.h"
 
@@ -90,4 +91,10 @@ TEST_F(RealWebDriverTest, APagesPrintAndMailLinksOpenNothing)
     EXPECT_TRUE(server.waitFor("/mail-done", 30s));
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(launchers.launched(), "");
+}
+
+TEST_F(RealWebDriverTest, ReadsThePageTurnsItsWheelAndFollowsALinkAsThePersonsOwnInput)
+{
+    test::CheckReadingTheSite(
+        browser, server, [this](const std::string& address) { SendBrowserTo(browser, address); }, 30s);
 }

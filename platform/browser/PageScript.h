@@ -1,0 +1,25 @@
+#pragma once
+// The reading of a page for its reader: one script that the page runs, over the DevTools pipe or
+// through WebDriver alike, and the check of its answer. The page is anybody's: its answer may be
+// forged in any way, so it is read as a stranger's, of bounded size and exact shape.
+#include "platform/Browser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace kestrova {
+
+// The most characters of an address, an attribute or the page's own address that the script hands
+// back; a longer address comes back empty, and so unusable.
+inline constexpr std::size_t kMostPageText = 8192;
+
+// The body of a function, with no arguments, that returns the page's answer.
+const std::string& PageReadingScript();
+
+// The page's answer as a PageView. Throws Failure, naming `browser`, when it is not what the
+// script returns: not its shape, a string or a list beyond its bounds, or no viewport.
+PageView PageViewFromAnswer(const nlohmann::json& answer, const std::string& browser);
+
+} // namespace kestrova
