@@ -200,7 +200,8 @@ void PageVisit::chooseFrom(const PageView& view)
     const double middle = m_link.box.y + m_link.box.height / 2 - view.viewport.height / 2.0;
     const double fx = DrawBetween(m_dice, kWheelLow, kWheelHigh);
     const double fy = DrawBetween(m_dice, kWheelLow, kWheelHigh);
-    wheel(static_cast<std::int32_t>(std::lround(middle)), fx, fy, [this] { readAgain(); });
+    wheel(static_cast<std::int32_t>(std::lround(middle)), fx, fy,
+          [this] { at(now() + kScrollSettleMs, &PageVisit::readAgain, false); });
 }
 
 void PageVisit::readAgain()

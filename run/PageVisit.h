@@ -23,6 +23,8 @@ class PageVisit {
 public:
     // How long a page is given to load before its first burst.
     static constexpr std::int64_t kSettleMs = 1000;
+    // How long a page is given to finish scrolling a link into view before it is read again.
+    static constexpr std::int64_t kScrollSettleMs = 600;
     // How soon the reading goes on after a step that failed.
     static constexpr std::int64_t kAfterFailureMs = 1000;
 

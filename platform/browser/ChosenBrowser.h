@@ -30,6 +30,8 @@ public:
     void navigate(const std::string& address) override { backend().navigate(address); }
     PageSize viewportSize() override { return backend().viewportSize(); }
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override { backend().pagePointer(input, x, y); }
+    PageView readPage() override { return backend().readPage(); }
+    void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) override { backend().pageWheel(x, y, deltaY); }
     void quit() override;
     void terminate() noexcept override;
     void kill() noexcept override;

@@ -76,6 +76,9 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         {"q1.hlp", "Spaces and tabs at the start and end of a line are removed", true},
         {"q1.hlp", "tabs and every other character are kept", false},
         {"q1.hlp", "byte-order mark", true},
+        {"q1.hlp", "Browse like a person", true},
+        {"q1.hlp", "It never follows a link to another site, a download, a link that opens a new window", true},
+        {"q1.hlp", "never types and never sends a form", true},
         {"q3.hlp", "a cursor path that has begun finishes first, and then the run ends", true},
         {"q3.hlp", "ends the run at once", false},
     };
