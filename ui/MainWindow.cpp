@@ -66,9 +66,9 @@ const ControlSpec kControls[] = {
     {kPauseWhileUsed, Kind::Check, "frmWeb", "Pause while I use the computer", 3360, 1020, 3015, 435, 34, 8.25},
     // Kept between launches too, in the frame's free space: the switch top right, and its seconds on a
     // page beside the list file's label.
-    {control::kLikeAPerson, Kind::Check, "frmWeb", "Browse like a person", 3720, 200, 2340, 285, 35, 8.25},
-    {SettingOf(Box::Dwell).labelledBy, Kind::Label, "frmWeb", nullptr, 4560, 1545, 1215, 255, 36, 8.25},
-    {SettingOf(Box::Dwell).name, Kind::Box, "frmWeb", nullptr, 5835, 1500, 600, 285, 36, 8.25},
+    {control::kLikeAPerson, Kind::Check, "frmWeb", "Browse like a person", 3720, 225, 2340, 255, 35, 8.25},
+    {SettingOf(Box::Dwell).labelledBy, Kind::Label, "frmWeb", nullptr, 4500, 1545, 1485, 255, 36, 8.25},
+    {SettingOf(Box::Dwell).name, Kind::Box, "frmWeb", nullptr, 6000, 1500, 495, 285, 36, 8.25},
 
     {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
