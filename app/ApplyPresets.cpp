@@ -35,9 +35,12 @@ QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window)
     };
     typeIf(presets.hours, Box::BrowsingHours, "hours");
     typeIf(presets.minutes, Box::BrowsingMinutes, "minutes");
+    typeIf(presets.dwell, Box::Dwell, "dwell");
     // Set by the program, not clicked: the settings file keeps what the person chose.
     if (presets.pauseWhileUsed)
         window.pauseBox().setChecked(*presets.pauseWhileUsed);
+    if (presets.likeAPerson)
+        window.likeAPersonBox().setChecked(*presets.likeAPerson);
     return notes;
 }
 

@@ -119,6 +119,29 @@ std::optional<QString> SetPauseWhileUsed(const QString& value, Presets& presets)
     return std::nullopt;
 }
 
+std::optional<QString> SetLikeAPerson(const QString& value, Presets& presets)
+{
+    if (value != QLatin1String("on") && value != QLatin1String("off"))
+        return QStringLiteral("--like-a-person: %1 is neither on nor off.").arg(Quoted(value));
+    presets.likeAPerson = value == QLatin1String("on");
+    return std::nullopt;
+}
+
+// Whole seconds as digits only: the box would round a fraction, the option says what it means.
+std::optional<QString> SetDwell(const QString& value, Presets& presets)
+{
+    bool digits = !value.isEmpty() && value.size() <= 4;
+    for (const QChar c : value)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits || value.toInt() < kLeastDwell || value.toInt() > kMostDwell)
+        return QStringLiteral("--dwell: %1 is not a whole number of seconds from %2 to %3.")
+            .arg(Quoted(value))
+            .arg(kLeastDwell)
+            .arg(kMostDwell);
+    presets.dwell = value;
+    return std::nullopt;
+}
+
 // "local", or a URL that a browser session can be asked of.
 std::optional<QString> SetWebDriver(const QString& value, Presets& presets)
 {
@@ -162,6 +185,13 @@ const Option kOptions[] = {
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
     {"pause-while-used", 0, "on|off", Runs::Any, SetPauseWhileUsed,
      "Pause while I use the computer: on or off, for this launch only."},
+    {"like-a-person", 0, "on|off", Runs::Any, SetLikeAPerson,
+     "Browse like a person: on or off, for this launch only. Each page is scrolled and read, and left by a link of "
+     "the same site, clicked by the page's own pointer; never a link to another site, a download, a new window, a "
+     "script, mail or a form."},
+    {"dwell", 0, "S", Runs::Any, SetDwell,
+     "While browsing like a person: the median seconds on a page, a whole number from 1 to 3600 (start value 20), "
+     "for this launch only."},
     {"webdriver", 0, "URL|local", Runs::Any, SetWebDriver,
      "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
      "for this start: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
@@ -306,6 +336,10 @@ std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Pre
     presets.start = true;
 
     Settings& settings = presets.settings;
+    if (presets.likeAPerson)
+        Tick(settings, control::kLikeAPerson, *presets.likeAPerson);
+    if (presets.dwell)
+        settings.emplace_back(SettingOf(Box::Dwell).name, presets.dwell->toStdString());
     for (const IntervalBoxes& kind : kIntervalBoxes)
         if (const auto wrong = SetIntervals(parser, kind, settings))
             return UsageError(*wrong);

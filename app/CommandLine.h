@@ -42,6 +42,10 @@ struct Presets {
     bool start = false; // press Start once the main window is shown
     // "Pause while I use the computer" for this launch; the settings file keeps the person's choice.
     std::optional<bool> pauseWhileUsed = std::nullopt;
+    // "Browse like a person" and its seconds on a page (whole, 1 to 3600) for this launch; the
+    // settings file keeps the person's choice.
+    std::optional<bool> likeAPerson = std::nullopt;
+    std::optional<QString> dwell = std::nullopt;
     // The WebDriver server that runs of this start use, or this machine's browser; the settings file
     // is left as it is.
     std::optional<WebDriverChoice> webdriver = std::nullopt;

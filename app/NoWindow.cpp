@@ -60,6 +60,7 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,
                            *backends.activity});
     engine.SetPauseWhileUserActive(false);
+    engine.SetPagePointerShared(backends.place == PointerPlace::Page);
     engine.AddObserver(statusLines);
 
     SetBoxes(presets, controls);

@@ -91,12 +91,20 @@ private:
 };
 
 // The run as status lines: each page shown ("page http://..."; the same address again is another
-// page) and each cursor move made, as `pointer` saw it.
+// page), each page reached by a link ("link http://..."), each burst of the wheel ("scroll down
+// 300") and each cursor move made, as `pointer` saw it.
 class StatusLineObserver final : public RunObserver {
 public:
     StatusLineObserver(StatusLines& status, WatchedPointer& pointer) : m_status(status), m_pointer(pointer) {}
 
-    void pageShown(const ShownPage& page) override { m_status.write("page " + std::string(page.address)); }
+    void pageShown(const ShownPage& page) override
+    {
+        m_status.write((page.source == PageSource::Link ? "link " : "page ") + std::string(page.address));
+    }
+    void pageScrolled(std::int32_t deltaY) override
+    {
+        m_status.write((deltaY < 0 ? "scroll up " : "scroll down ") + std::to_string(deltaY < 0 ? -deltaY : deltaY));
+    }
     void cursorMoveMade() override { m_status.write(m_pointer.moveDone()); }
 
 private:

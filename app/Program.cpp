@@ -19,6 +19,7 @@ Program::Program(Backends backends)
     m_engine.AddObserver(m_windows.main().currentSite());
     m_engine.AddObserver(m_tray.observer());
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
+    m_engine.SetPagePointerShared(m_backends.place == PointerPlace::Page);
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
 

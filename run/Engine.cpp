@@ -44,7 +44,8 @@ Engine::Engine(const Platform& platform)
       m_timing(platform.scheduler, platform.dice),
       m_sites(m_timing),
       m_cursor(m_timing, platform.pointer),
-      m_driver(m_sites, platform.browser, platform.windows)
+      m_driver(m_sites, platform.browser, platform.windows),
+      m_visit(platform.scheduler, platform.dice, platform.browser, visitHooks())
 {
 }
 
@@ -52,6 +53,7 @@ Engine::~Engine()
 {
     disarm();
     m_cursor.Cancel();
+    m_visit.End();
 }
 
 void Engine::AddObserver(RunObserver& observer)
@@ -187,6 +189,10 @@ void Engine::pass()
     // A path under way goes on with the pass when it ends.
     if (!running() || m_cursor.Moving())
         return;
+    if (m_pagePointerShared && m_visit.PathUnderWay()) {
+        m_passWaitsForVisit = true;
+        return;
+    }
     m_state = State::Running;
     if (due(m_cursorDue) && !heldByUser() && cursorMove()) {
         tellChanges();
@@ -240,6 +246,7 @@ bool Engine::cursorMove()
             WhileAlive(m_self, [](Engine& engine) {
                 engine.cursorMoveOver();
                 engine.afterCursorMove();
+                engine.m_visit.PointerFree();
             }),
             handOnPointer());
         tell([](RunObserver& o) { o.cursorMoveBegun(); });
@@ -293,6 +300,8 @@ void Engine::siteChange()
         return;
     }
     m_siteInFlight = true;
+    // A site change from the list ends the visit to the page it leaves.
+    m_visit.End();
     m_driver.ShowRandomSite(WhileAlive(
         m_self, [run = m_run](Engine& engine, BrowserDriver::Outcome outcome, const std::string& address) {
             engine.siteAnswered(outcome, address, run);
@@ -313,6 +322,8 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
         if (run == m_run)
             ++m_pagesShown;
         tell([&](RunObserver& o) { o.pageShown({address, PageSource::List, run == m_run}); });
+        if (run == m_run && running())
+            beginVisit();
     }
     if (outcome == BrowserDriver::Outcome::Unreachable)
         tell([this](RunObserver& o) { o.browserUnreachable(m_driver.WhyUnreachable()); });
@@ -376,6 +387,8 @@ void Engine::restoreIdle()
     if (!running())
         return;
     m_state = State::Stopped;
+    m_visit.End();
+    m_passWaitsForVisit = false;
     tell([](RunObserver& o) { o.runEnded(); });
 }
 
@@ -394,6 +407,7 @@ void Engine::endForGood()
     m_state = State::Ended;
     disarm();
     m_cursor.Cancel();
+    m_visit.End();
     if (wasRunning)
         tell([](RunObserver& o) { o.runEnded(); });
 }

@@ -3,6 +3,7 @@
 // of the program (where the runs stand, due times, the site list, the browser). A run lives in the
 // event loop: Start sets the due times and returns, and each event comes from the scheduler at its
 // time. What happens is told to the run's observers.
+#include "PageVisit.h"
 #include "RunObserver.h"
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
@@ -87,6 +88,9 @@ public:
     // never does. Read at every due event, like every other setting.
     void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
     bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
+    // Set when the cursor moves go to the page's own pointer, which a visit's link paths use too:
+    // a cursor move and a link's path then never overlap, the second waiting for the first.
+    void SetPagePointerShared(bool shared) { m_pagePointerShared = shared; }
 
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
@@ -113,6 +117,10 @@ private:
     void cursorMoveOver();
     void siteChange();
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
+    void beginVisit();
+    PageVisit::Hooks visitHooks();
+    std::optional<std::int64_t> personQuietAt();
+    void visitPathEnded();
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
     bool heldByUser();
     void arm();
@@ -132,6 +140,7 @@ private:
     SiteList m_sites;
     CursorMotion m_cursor;
     BrowserDriver m_driver;
+    PageVisit m_visit;
 
     State m_state = State::NotYetStarted;
     std::int64_t m_cursorDue = EventTiming::DueAt(0); // also when a box that could not be used is tried again
@@ -140,6 +149,8 @@ private:
     std::int64_t m_heldUntil = 0; // while held: when the person will have left the computer alone long enough
     std::int32_t m_pagesShown = 0;
     bool m_pauseWhileUserActive = true;
+    bool m_pagePointerShared = false;
+    bool m_passWaitsForVisit = false; // a pass came during a link's path on the shared pointer
 
     std::uint64_t m_run = 0; // counts the Starts: an answer of an earlier run counts no page
     Scheduler::TaskId m_pass = 0; // the next pass, when one is set

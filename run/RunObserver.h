@@ -20,6 +20,7 @@ struct DueTimes {
 // How the browser came to the page it shows.
 enum class PageSource {
     List, // an address drawn from the site list
+    Link, // a link of the page before it, followed while browsing like a person
 };
 
 struct ShownPage {
@@ -42,6 +43,9 @@ public:
     // a page is shown.
     virtual void runStarted(const DueTimes& /*times*/, std::string_view /*firstAddress*/) {}
     virtual void pageShown(const ShownPage&) {}
+    // While browsing like a person: a burst of the wheel was turned on the page, `deltaY` CSS
+    // pixels (positive downward).
+    virtual void pageScrolled(std::int32_t /*deltaY*/) {}
     // A cursor move began: a jump is made at once, a path goes on step by step. A count of the
     // run's moves counts it from here, a path cut short too.
     virtual void cursorMoveBegun() {}

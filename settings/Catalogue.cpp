@@ -98,6 +98,19 @@ CursorArea ReadConfinement(std::string_view text, bool confined)
     return AreaValues(confined ? 1 : 0, text);
 }
 
+std::int32_t ReadDwell(std::string_view text, bool likeAPerson)
+{
+    const BoxSetting& box = SettingOf(Box::Dwell);
+    if (!likeAPerson)
+        text = box.startText;
+    const std::int32_t seconds = Convert(TextToLong, box.name, text);
+    if (seconds < kLeastDwell)
+        throw UnusableText(box.name, text, "is too small: the box takes 1 to 3600");
+    if (seconds > kMostDwell)
+        throw UnusableText(box.name, text, "is too large: the box takes 1 to 3600");
+    return seconds;
+}
+
 CursorArea AreaValues(std::int16_t confine, std::string_view confineText)
 {
     if (confine != 1)
@@ -125,6 +138,9 @@ std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view t
             break;
         case Reading::Confinement:
             ReadConfinement(text, modeTicked);
+            break;
+        case Reading::Dwell:
+            ReadDwell(text, modeTicked);
             break;
         }
     } catch (const Failure& failure) {

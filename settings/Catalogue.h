@@ -28,6 +28,8 @@ inline constexpr std::string_view kAdvancedTimingCursor = "chkAdvancedTimingCurs
 inline constexpr std::string_view kConfineCursorMoves = "ChkConfineCursorMoves";
 inline constexpr std::string_view kMouseClick = "chkMouseClick";
 inline constexpr std::string_view kAdvMouseClicks = "chkAdvMouseClicks";
+// "Browse like a person": each page shown is read, scrolled, and left by a link of its site.
+inline constexpr std::string_view kLikeAPerson = "chkLikeAPerson";
 } // namespace control
 
 enum class Box {
@@ -44,14 +46,16 @@ enum class Box {
     CursorTime3,
     CursorTime4,
     ConfineCursorMoves,
+    Dwell,
 };
-inline constexpr std::size_t kBoxCount = 13;
+inline constexpr std::size_t kBoxCount = 14;
 
 enum class Reading {
     BrowsingHours,   // whole hours (TextToLong) whose seconds fit signed 32 bits
     BrowsingMinutes, // whole minutes (TextToLong) whose seconds fit signed 32 bits
     Interval,        // whole seconds (TextToLong); while the mode box is ticked, the 16-bit bound of a draw
     Confinement,     // only while the mode box is ticked: a percentage that scales the cursor area within 16 bits
+    Dwell,           // only while the mode box is ticked: whole seconds, kLeastDwell to kMostDwell
 };
 
 struct BoxSetting {
@@ -90,6 +94,7 @@ inline constexpr std::array<BoxSetting, kBoxCount> kBoxSettings{{
     // The box has no label of its own: it stands beside the check box that turns it on.
     {Box::ConfineCursorMoves, "txtConfineCursorMoves", "Confine Random Cursor Motion (10 - 300)",
      control::kConfineCursorMoves, "100", control::kConfineCursorMoves, Reading::Confinement},
+    {Box::Dwell, "txtDwell", "Seconds on a Page", "lblDwell", "20", control::kLikeAPerson, Reading::Dwell},
 }};
 
 namespace detail {
@@ -124,6 +129,9 @@ inline constexpr std::int32_t kLeastInterval = 1;
 // The confinement box takes the percentages its label names.
 inline constexpr float kLeastConfinement = 10;
 inline constexpr float kMostConfinement = 300;
+// The median time on a page while browsing like a person, in whole seconds.
+inline constexpr std::int32_t kLeastDwell = 1;
+inline constexpr std::int32_t kMostDwell = 3600;
 
 // The readers a run uses. Each throws Failure naming the box and saying why its text cannot be
 // used.
@@ -138,6 +146,9 @@ CursorArea ReadConfinement(std::string_view text, bool confined);
 // naming the confinement box when the text is not a number or scales any area value, or twice the
 // half width or height, beyond 16 bits.
 CursorArea AreaValues(std::int16_t confine, std::string_view confineText);
+
+// The median seconds on a page, read only while `likeAPerson` is set (the start value otherwise).
+std::int32_t ReadDwell(std::string_view text, bool likeAPerson);
 
 // Empty when a run can use the text with the mode box in that state; otherwise why it cannot.
 std::optional<std::string> WhyUnusable(const BoxSetting& box, std::string_view text, bool modeTicked);

@@ -123,6 +123,12 @@ void BrowserDriver::answerNotStarted(const std::string& why, const Answer& answe
 
 void BrowserDriver::answerGone(const std::string& why, const Answer& answer)
 {
+    EndForGoneBrowser(why);
+    answer(Outcome::Ended, {});
+}
+
+void BrowserDriver::EndForGoneBrowser(const std::string& why)
+{
     m_windows.report("The browser cannot be used any more: " + why);
     // The name was asked on the worker before the failing call; the worker is done with it now.
     const std::string name = m_shared->name.empty() ? std::string("The browser") : m_shared->name;
@@ -133,7 +139,6 @@ void BrowserDriver::answerGone(const std::string& why, const Answer& answer)
         // The program ends all the same: the browser cannot be used again.
     }
     m_windows.endProgram();
-    answer(Outcome::Ended, {});
 }
 
 } // namespace kestrova

@@ -42,6 +42,9 @@ public:
     void ShowRandomSite(Answer answer);
     // "Chrome on http://grid:4444 cannot be reached: ...", after an answer Unreachable.
     const std::string& WhyUnreachable() const { return m_unreachable; }
+    // Another request of the run found the browser gone: "<browser> Turned Off" is shown and the
+    // program ends, as for a site change.
+    void EndForGoneBrowser(const std::string& why);
 
 private:
     // What stood in the way, with the same end as a browser that is gone.

@@ -6,6 +6,7 @@
 #include "ListFileDialog.h"
 #include "Layout.h"
 #include "PauseSetting.h"
+#include "ReadingSetting.h"
 #include "RunActions.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
@@ -63,6 +64,11 @@ const ControlSpec kControls[] = {
     {"cmdUrlFile", Kind::Button, "frmWeb", "Load File", 5280, 1800, 1095, 375, 15, 8.25},
     // Kept between launches, unlike the run settings; it sits in free space and comes last in the focus order.
     {kPauseWhileUsed, Kind::Check, "frmWeb", "Pause while I use the computer", 3360, 1020, 3015, 435, 34, 8.25},
+    // Kept between launches too, in the frame's free space: the switch top right, and its seconds on a
+    // page beside the list file's label.
+    {control::kLikeAPerson, Kind::Check, "frmWeb", "Browse like a person", 3720, 225, 2340, 255, 35, 8.25},
+    {SettingOf(Box::Dwell).labelledBy, Kind::Label, "frmWeb", nullptr, 4500, 1545, 1485, 255, 36, 8.25},
+    {SettingOf(Box::Dwell).name, Kind::Box, "frmWeb", nullptr, 6000, 1500, 495, 285, 36, 8.25},
 
     {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
@@ -213,6 +219,8 @@ void MainWindow::loadStep()
     control<QLabel>(SettingOf(Box::TimeIntervalWeb).labelledBy)->show();
     control<QLineEdit>(SettingOf(Box::TimeIntervalWeb).name)->show();
     KeepPauseSetting(*control<QCheckBox>(kPauseWhileUsed));
+    KeepLikeAPersonSetting(*control<QCheckBox>(control::kLikeAPerson));
+    KeepDwellSetting(*control<QLineEdit>(SettingOf(Box::Dwell).name));
 }
 
 void MainWindow::connectHandlers()
@@ -306,6 +314,11 @@ QCheckBox& MainWindow::pauseBox() const
 QPushButton& MainWindow::browserButton() const
 {
     return *control<QPushButton>(kBrowserButton);
+}
+
+QCheckBox& MainWindow::likeAPersonBox() const
+{
+    return *control<QCheckBox>(control::kLikeAPerson);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -53,6 +53,7 @@ public:
     QLineEdit& settingBox(Box box) const;
     QCheckBox& pauseBox() const;
     QPushButton& browserButton() const;
+    QCheckBox& likeAPersonBox() const;
 
 signals:
     void startRequested();

@@ -28,19 +28,25 @@ QString SecondsText(std::int64_t seconds) { return QString::number(std::max<std:
 
 QString DoneSoFar(const TrayStatus& s)
 {
-    return Counted(s.pages, "page", "pages") + QStringLiteral(", ") + Counted(s.cursorMoves, "cursor move", "cursor moves");
+    const QString byLink = s.linkPages > 0 ? QStringLiteral(", %1 by a link").arg(s.linkPages) : QString();
+    return Counted(s.pages, "page", "pages") + byLink + QStringLiteral(", ")
+           + Counted(s.cursorMoves, "cursor move", "cursor moves");
 }
 
 } // namespace
 
 QString TrayToolTip(const TrayStatus& s)
 {
-    if (!s.browser.isEmpty())
-        return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, s.note})
-               + QStringLiteral("\nBrowser: ") + s.browser;
-    if (s.state != TrayStatus::State::Idle && !s.note.isEmpty())
-        return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, {}})
-               + QLatin1Char('\n') + s.note;
+    if (!s.browser.isEmpty()) {
+        TrayStatus rest = s;
+        rest.browser.clear();
+        return TrayToolTip(rest) + QStringLiteral("\nBrowser: ") + s.browser;
+    }
+    if (s.state != TrayStatus::State::Idle && !s.note.isEmpty()) {
+        TrayStatus withoutNote = s;
+        withoutNote.note.clear();
+        return TrayToolTip(withoutNote) + QLatin1Char('\n') + s.note;
+    }
     switch (s.state) {
     case TrayStatus::State::Idle:
         return QStringLiteral("Kestrova: ready");
@@ -65,7 +71,9 @@ TrayStatus TrayFigures::at(std::int32_t now) const
             std::int64_t{m_times.nextCursorMove} - now,
             m_pages,
             m_cursorMoves,
-            m_note};
+            m_note,
+            {},
+            m_linkPages};
 }
 
 void TrayFigures::runStarted(const DueTimes& times, std::string_view)
@@ -74,6 +82,7 @@ void TrayFigures::runStarted(const DueTimes& times, std::string_view)
     m_held = false;
     m_times = times;
     m_pages = 0;
+    m_linkPages = 0;
     m_cursorMoves = 0;
     m_note.clear();
 }
@@ -81,7 +90,7 @@ void TrayFigures::runStarted(const DueTimes& times, std::string_view)
 void TrayFigures::pageShown(const ShownPage& page)
 {
     if (page.ofThisRun)
-        ++m_pages;
+        ++(page.source == PageSource::Link ? m_linkPages : m_pages);
 }
 
 void TrayFigures::noteMade(std::string_view note)

@@ -16,17 +16,19 @@ struct TrayStatus {
     std::int64_t secondsLeft = 0;
     std::int64_t nextPageIn = 0;
     std::int64_t nextCursorMoveIn = 0;
-    std::int64_t pages = 0;
+    std::int64_t pages = 0; // from the list
     std::int64_t cursorMoves = 0;
     QString note = {}; // a word about the run that needs no answer, on a line of its own
     QString browser = {}; // the kept WebDriver server ("Chrome on http://grid:4444"), on the last line
+    std::int64_t linkPages = 0; // reached by a link while browsing like a person
 
     bool operator==(const TrayStatus&) const = default;
 };
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
 // computer" with the time left and the counts on a second line; a run's note on a line after;
-// "Browser: Chrome on http://grid:4444" last, when a server is kept.
+// "Browser: Chrome on http://grid:4444" last, when a server is kept. Pages reached by a link are
+// counted beside the pages from the list ("37 pages, 12 by a link") once there is one.
 QString TrayToolTip(const TrayStatus& status);
 
 // The run's figures as they are told: whether a run goes on and is held, its due times, the pages
@@ -50,6 +52,7 @@ private:
     bool m_held = false;
     DueTimes m_times;
     std::int64_t m_pages = 0;
+    std::int64_t m_linkPages = 0;
     std::int64_t m_cursorMoves = 0;
     QString m_note;
 };

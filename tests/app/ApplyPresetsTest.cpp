@@ -2,6 +2,7 @@
 #include "app/ProgramIcon.h"
 #include "ui/Fixture.h"
 #include "ui/PauseSetting.h"
+#include "ui/ReadingSetting.h"
 
 #include <QSignalSpy>
 
@@ -66,6 +67,20 @@ TEST_F(PresetsTest, PauseIsSetForThisLaunchAndTheSettingsFileKeepsThePersonsChoi
     pause->setChecked(true);
     ApplyPresets({}, *m_window);
     EXPECT_TRUE(pause->isChecked());
+}
+
+TEST_F(PresetsTest, BrowsingLikeAPersonAndItsSecondsAreSetForThisLaunchOnly)
+{
+    QCheckBox* likeAPerson = check("chkLikeAPerson");
+    ASSERT_FALSE(ui::StoreLikeAPerson(false));
+    ASSERT_FALSE(ui::StoreDwell("20"));
+    ApplyPresets({.likeAPerson = true, .dwell = "3"}, *m_window);
+    EXPECT_TRUE(likeAPerson->isChecked());
+    EXPECT_EQ(box("txtDwell")->text(), "3");
+    EXPECT_FALSE(ui::LoadLikeAPerson());
+    EXPECT_EQ(ui::LoadDwell(), "20");
+    ApplyPresets({.likeAPerson = false}, *m_window);
+    EXPECT_FALSE(likeAPerson->isChecked());
 }
 
 TEST_F(PresetsTest, StartIsPressedOnceWhenEventsAreProcessed)

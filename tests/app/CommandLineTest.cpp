@@ -53,6 +53,9 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
         {{"--pause-while-used", "off"}, {.pauseWhileUsed = false}},
         {{"--pause-while-used=on", "--start"}, {.start = true, .pauseWhileUsed = true}},
+        {{"--like-a-person", "on", "--dwell", "45"}, {.likeAPerson = true, .dwell = "45"}},
+        {{"--like-a-person=off", "--dwell=1"}, {.likeAPerson = false, .dwell = "1"}},
+        {{"--dwell", "3600"}, {.dwell = "3600"}},
         {{"--webdriver", "http://grid.example:4444"}, {.webdriver = "http://grid.example:4444"}},
         {{"--webdriver=https://ann:s3cret@grid.example/wd/hub?browser=firefox"},
          {.webdriver = "https://ann:s3cret@grid.example/wd/hub?browser=firefox"}},
@@ -104,6 +107,7 @@ TEST_F(CommandLineTest, NoWindowStartsHeadlessOnThePagesPointerWithTheBoxesTheOp
         {{"--cursor-path", "--click", "--confine", "50"},
          {{"chkAdvMouseClicks", "1"}, {"chkMouseClick", "1"}, {"ChkConfineCursorMoves", "1"},
           {"txtConfineCursorMoves", "50"}}},
+        {{"--like-a-person", "on", "--dwell", "3"}, {{"chkLikeAPerson", "1"}, {"txtDwell", "3"}}},
     };
     for (const auto& c : cases) {
         QStringList arguments{"--no-window", "--hours", "0", "--minutes", "1"};
@@ -152,6 +156,15 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--pause-while-used"}, "Missing value after '--pause-while-used'."},
         {{"--pause-while-used", "yes"}, "--pause-while-used: 'yes' is neither on nor off."},
         {{"--pause-while-used", "OFF"}, "--pause-while-used: 'OFF' is neither on nor off."},
+        {{"--like-a-person", "yes"}, "--like-a-person: 'yes' is neither on nor off."},
+        {{"--like-a-person"}, "Missing value after '--like-a-person'."},
+        {{"--dwell", "0"}, "--dwell: '0' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "3601"}, "--dwell: '3601' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "2.5"}, "--dwell: '2.5' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "-3"}, "--dwell: '-3' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", " 20"}, "--dwell: ' 20' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "00020000"}, "--dwell: '00020000' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", ""}, "--dwell: '' is not a whole number of seconds from 1 to 3600."},
         {{"--webdriver"}, "Missing value after '--webdriver'."},
         {{"--webdriver", ""}, "--webdriver: '' is empty"},
         {{"--webdriver", "ftp://ann:s3cret@grid.example"}, "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."},
@@ -204,7 +217,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.text.startsWith("Usage: kestrova [options]")) << end.text.toStdString();
         for (const char* listed : {"--list <FILE>", "--hours <N>", "--minutes <N>", "--start", "--version",
-                                   "--pause-while-used <on|off>", "--webdriver <URL|local>", "--headless",
+                                   "--pause-while-used <on|off>", "--like-a-person <on|off>", "--dwell <S>", "--webdriver <URL|local>", "--headless",
                                    "--pointer <screen|page>", "--no-window", "--site-interval <S>",
                                    "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",

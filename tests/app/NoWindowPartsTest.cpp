@@ -93,6 +93,22 @@ TEST(CommandLineControlsTest, EachPageShownAndEachSkippedEventIsAStatusLine)
     EXPECT_EQ(services.status(), 1) << "a message means the run failed";
 }
 
+TEST(StatusLineObserverTest, APageReachedByALinkAndEachBurstOfTheWheelAreLinesOfTheirOwn)
+{
+    Lines lines;
+    CountingPointer inner;
+    WatchedPointer pointer(inner);
+    StatusLineObserver observer(lines.status, pointer);
+    observer.pageShown({"http://a.example/", PageSource::List});
+    observer.pageScrolled(300);
+    observer.pageScrolled(-200);
+    observer.pageShown({"http://a.example/next\x1b[2J", PageSource::Link});
+    EXPECT_EQ(lines.written(), "12:00:00 page http://a.example/\n"
+                               "12:00:00 scroll down 300\n"
+                               "12:00:00 scroll up 200\n"
+                               "12:00:00 link http://a.example/next\\x1B[2J\n");
+}
+
 TEST(WatchedPointerTest, TellsAJumpOrAPathWithItsClicksAndPassesEverythingOn)
 {
     CountingPointer inner;

@@ -2,6 +2,7 @@
 #include "platform/Browser.h"
 #include "platform/Failure.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,34 @@ public:
     void navigate(const std::string& address) override { record("navigate " + address); }
     void quit() override { record("quit"); }
 
+    // The page's reader: "viewport", "read", "wheel X,Y DY", "move X,Y", "press X,Y", "release X,Y".
+    PageSize viewportSize() override
+    {
+        record("viewport");
+        return viewport;
+    }
+    PageView readPage() override
+    {
+        record("read");
+        if (views.empty())
+            throw Failure("no page to read");
+        return views[nextView++ % views.size()];
+    }
+    void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) override
+    {
+        record("wheel " + At(x, y) + " " + std::to_string(deltaY));
+    }
+    void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override
+    {
+        const char* what = input == PageInput::Move ? "move " : input == PageInput::Press ? "press " : "release ";
+        record(what + At(x, y));
+    }
+
     std::vector<std::string> calls;
+    PageSize viewport{1000, 800};
+    // What readPage returns, in turn, and again from the first once they are used up.
+    std::vector<PageView> views;
+    std::size_t nextView = 0;
     int failFrom = -1;
     std::string failingCall;
     int startsSoon = 0;
@@ -44,6 +72,7 @@ public:
     std::function<void(const std::string& call)> onCall;
 
 private:
+    static std::string At(std::int32_t x, std::int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
     void record(const std::string& call)
     {
         if (onCall)

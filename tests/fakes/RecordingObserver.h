@@ -9,7 +9,7 @@ namespace kestrova::test {
 
 // Notes each notification of a run as one line: "started 61 2 4 http://first/" (end, next page,
 // next cursor move as stamps less `origin`), "page http://a/", "late page http://a/" (an earlier
-// run's), "cursor move begun", "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
+// run's), "link http://b/" (reached by a link), "scrolled 300", "cursor move begun", "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
 // "ended". `onCursorMove` runs as the move is told.
 class RecordingObserver final : public RunObserver {
 public:
@@ -21,8 +21,10 @@ public:
     }
     void pageShown(const ShownPage& page) override
     {
-        told.push_back((page.ofThisRun ? "page " : "late page ") + std::string(page.address));
+        const char* kind = page.source == PageSource::Link ? "link " : "page ";
+        told.push_back((page.ofThisRun ? kind : std::string("late ") + kind) + std::string(page.address));
     }
+    void pageScrolled(std::int32_t deltaY) override { told.push_back("scrolled " + std::to_string(deltaY)); }
     void cursorMoveBegun() override { told.push_back("cursor move begun"); }
     void cursorMoveMade() override
     {

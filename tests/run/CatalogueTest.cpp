@@ -66,6 +66,19 @@ std::optional<std::string> EngineVerdict(const BoxSetting& box, const BoxCase& c
         EXPECT_EQ(rig.controls.unusable.front().rfind(prefix, 0), 0u);
         return rig.controls.unusable.front().substr(prefix.size());
     }
+    case Reading::Dwell: {
+        // Read as a page from the list is shown, while browsing like a person.
+        rig.controls.setCheck(std::string(box.mode), c.modeTicked ? 1 : 0);
+        rig.engine.Start();
+        rig.runTo(3);
+        rig.engine.Stop();
+        EXPECT_EQ(rig.navigations(), 1) << "the page is shown either way";
+        if (rig.controls.unusable.empty())
+            return std::nullopt;
+        const std::string prefix = std::string(box.name) + ": ";
+        EXPECT_EQ(rig.controls.unusable.front().rfind(prefix, 0), 0u);
+        return rig.controls.unusable.front().substr(prefix.size());
+    }
     }
     return std::nullopt;
 }

@@ -59,6 +59,14 @@ inline constexpr BoxCase kBoxCases[] = {
     {Reading::Confinement, "wide", true, "is not a number"},
     {Reading::Confinement, "4500", false, nullptr}, // not read while confinement is off
     {Reading::Confinement, "wide", false, nullptr},
+
+    {Reading::Dwell, "1", true, nullptr},
+    {Reading::Dwell, "3600", true, nullptr},
+    {Reading::Dwell, "0", true, "is too small"},
+    {Reading::Dwell, "3601", true, "is too large"},
+    {Reading::Dwell, "soon", true, "is not a number"},
+    {Reading::Dwell, "", true, "is empty"},
+    {Reading::Dwell, "soon", false, nullptr}, // not read while the switch is off
 };
 
 } // namespace kestrova::test

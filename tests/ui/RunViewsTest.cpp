@@ -82,5 +82,18 @@ TEST(TrayFiguresTest, ANoteLastsAsLongAsItsRunAndAnEarlierRunsPageIsNotCounted)
     EXPECT_EQ(figures.at(0).note, "");
 }
 
+TEST(TrayFiguresTest, PagesReachedByALinkAreCountedApartFromThoseOfTheList)
+{
+    TrayFigures figures;
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    figures.pageShown({"http://127.0.0.1/", PageSource::List, true});
+    figures.pageShown({"http://127.0.0.1/a", PageSource::Link, true});
+    figures.pageShown({"http://127.0.0.1/b", PageSource::Link, true});
+    EXPECT_EQ(figures.at(0).pages, 1);
+    EXPECT_EQ(figures.at(0).linkPages, 2);
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    EXPECT_EQ(figures.at(0).linkPages, 0);
+}
+
 } // namespace
 } // namespace kestrova::ui::test

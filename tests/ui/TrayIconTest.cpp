@@ -2,9 +2,12 @@
 // and hovered with the real X pointer through xdotool.
 #include "Fixture.h"
 #include "ui/PauseSetting.h"
+#include "ui/ReadingSetting.h"
 #include "ui/TrayIcon.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QProcess>
 #include <QSettings>
@@ -45,6 +48,11 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
         {{State::Running, 60, 1, 3, 0, 0, "the run uses the first 501", "Firefox on https://grid"},
          "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves\n"
          "the run uses the first 501\nBrowser: Firefox on https://grid"},
+        // Browsing like a person: the pages reached by a link beside those from the list.
+        {{State::Running, 60, 1, 3, 4, 9, {}, {}, 12},
+         "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 4 pages, 12 by a link, 9 cursor moves"},
+        {{State::Paused, 61, -3, -3, 1, 0, {}, {}, 1},
+         "paused while you use the computer\n0:01:01 left \u00b7 1 page, 1 by a link, 0 cursor moves"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
@@ -287,6 +295,58 @@ TEST_F(TrayFixture, TheBrowserEntryAndButtonOpenTheBrowserDialog)
     entry->trigger();
     EXPECT_TRUE(dialog.isVisible());
     dialog.reject();
+}
+
+// The switch and its seconds on a page sit in free space too, clear of every other control.
+TEST_F(MainWindowFixture, BrowseLikeAPersonAndItsSecondsTakeFreeSpaceOfTheWebSitesFrame)
+{
+    QCheckBox* box = check("chkLikeAPerson");
+    EXPECT_EQ(box->text(), "Browse like a person");
+    QWidget* frame = main("frmWeb");
+    for (const char* name : {"chkLikeAPerson", "lblDwell", "txtDwell"}) {
+        QWidget* placed = frame->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(placed, nullptr) << name;
+        EXPECT_TRUE(frame->rect().contains(placed->geometry())) << name;
+        for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == placed)
+                continue;
+            EXPECT_FALSE(placed->geometry().intersects(other->geometry()))
+                << name << " and " << other->objectName().toStdString();
+        }
+    }
+}
+
+TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersonsOwnChanges)
+{
+    QSettings().remove(QStringLiteral("run"));
+    EXPECT_FALSE(LoadLikeAPerson());
+    EXPECT_EQ(LoadDwell(), "20");
+    QtWindowServices services;
+    {
+        app::Windows windows(services, QtWindowServices::programFolder());
+        auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"));
+        auto* dwell = windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(dwell, nullptr);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(dwell->text(), "20");
+        box->click();
+        dwell->clear();
+        QTest::keyClicks(dwell, "45");
+        EXPECT_TRUE(LoadLikeAPerson());
+        EXPECT_EQ(LoadDwell(), "45");
+        // Set by the program, or a text the box cannot use: not kept.
+        box->setChecked(false);
+        dwell->setText("7");
+        dwell->clear();
+        QTest::keyClicks(dwell, "x");
+        EXPECT_TRUE(LoadLikeAPerson());
+        EXPECT_EQ(LoadDwell(), "45");
+    }
+    app::Windows again(services, QtWindowServices::programFolder());
+    EXPECT_TRUE(again.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
+    EXPECT_EQ(again.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "45");
+    QSettings().remove(QStringLiteral("run"));
 }
 
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)

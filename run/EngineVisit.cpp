@@ -1,0 +1,74 @@
+#include "Engine.h"
+
+#include "settings/Catalogue.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kestrova {
+
+// Each page from the list starts a visit while "Browse like a person" is ticked; the switch and
+// the time on a page are read then, as the other boxes are read at their events.
+void Engine::beginVisit()
+{
+    Controls& controls = m_platform.controls;
+    const bool likeAPerson = controls.check(control::kLikeAPerson) == 1;
+    if (!likeAPerson)
+        return;
+    const BoxSetting& box = SettingOf(Box::Dwell);
+    try {
+        m_visit.Begin(ReadDwell(controls.text(box.name), likeAPerson));
+    } catch (const Failure& failure) {
+        // The page is shown all the same; it is only not read.
+        controls.reportUnusable(failure.control(), failure.what());
+    }
+}
+
+PageVisit::Hooks Engine::visitHooks()
+{
+    PageVisit::Hooks hooks;
+    hooks.heldUntil = [this] { return personQuietAt(); };
+    hooks.pointerFree = [this] { return !m_pagePointerShared || !m_cursor.Moving(); };
+    hooks.pathEnded = [this] { visitPathEnded(); };
+    hooks.linkFollowed = [this](const std::string& address) {
+        for (RunObserver* observer : m_observers)
+            observer->pageShown({address, PageSource::Link, true});
+    };
+    hooks.scrolled = [this](std::int32_t deltaY) {
+        for (RunObserver* observer : m_observers)
+            observer->pageScrolled(deltaY);
+    };
+    hooks.stepSkipped = [this](const std::string& why) {
+        m_platform.windows.report("A step of the page's reading was skipped: " + why);
+    };
+    hooks.browserGone = [this](const std::string& why) {
+        if (m_state == State::Ended)
+            return;
+        m_driver.EndForGoneBrowser(why);
+        endForGood();
+    };
+    return hooks;
+}
+
+// Asked only as a visit's step falls due; unlike a due event of the run it changes no state.
+std::optional<std::int64_t> Engine::personQuietAt()
+{
+    if (!m_pauseWhileUserActive)
+        return std::nullopt;
+    const auto since = m_platform.activity.sinceUserInput();
+    if (!since || *since >= kUserQuiet)
+        return std::nullopt;
+    return m_platform.scheduler.now() + (kUserQuiet - *since).count();
+}
+
+// A pass that came during the link's path on the shared pointer goes on now.
+void Engine::visitPathEnded()
+{
+    if (!std::exchange(m_passWaitsForVisit, false))
+        return;
+    if (running() && !m_cursor.Moving())
+        pass();
+}
+
+} // namespace kestrova
