@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/Failure.h"
+#include "platform/browser/BrowserArgs.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Catalogue.h"
 #include "settings/Conversions.h"
@@ -139,6 +140,17 @@ std::optional<QString> SetPointer(const QString& value, Presets& presets)
     return std::nullopt;
 }
 
+// Each --browser-arg in turn, so that the first one refused is the one named.
+std::optional<QString> SetBrowserArgs(const QStringList& values, Presets& presets)
+{
+    for (const QString& value : values) {
+        if (const auto why = WhyRefusedBrowserArg(value.toStdString()))
+            return QStringLiteral("--browser-arg: %1 %2").arg(Quoted(value), QString::fromStdString(*why));
+        presets.browserArgs.push_back(value.toStdString());
+    }
+    return std::nullopt;
+}
+
 template <bool Presets::*flag>
 std::optional<QString> Switch(const QString&, Presets& presets)
 {
@@ -169,6 +181,11 @@ const Option kOptions[] = {
     {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
      "Start the browser without a window, this machine's or the WebDriver session's; the mouse pointer then moves "
      "inside the browser's page."},
+    {"browser-arg", 0, "ARG", Runs::Any, nullptr,
+     "Pass ARG to the browser, this machine's or the WebDriver session's, after the program's own; repeat it for "
+     "more (a proxy, a language, a window size, --no-sandbox). Write it as --browser-arg=ARG. Refused: a "
+     "remote-debugging port, address or pipe, another profile or user-data folder, a disabled popup blocker, "
+     "anything that is not one option starting with '-'."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},
@@ -373,6 +390,8 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
             if (const auto wrong = option.set(parser.value(name), presets))
                 return UsageError(*wrong);
     }
+    if (const auto wrong = SetBrowserArgs(parser.values(QStringLiteral("browser-arg")), presets))
+        return UsageError(*wrong);
     return presets.noWindow ? ForNoWindow(parser, std::move(presets)) : ForTheWindow(parser, std::move(presets));
 }
 

@@ -46,6 +46,9 @@ struct Presets {
     std::optional<WebDriverChoice> webdriver = std::nullopt;
     // This machine's browser starts with no window.
     bool headless = false;
+    // Added to the browser's command line, this machine's or the WebDriver session's, in the order
+    // given, after the program's own; each checked already to undo nothing that keeps a run safe.
+    std::vector<std::string> browserArgs = {};
     // Empty: the program picks what works on this display.
     std::optional<PointerPlace> pointer = std::nullopt;
     // A run with no window, no X connection and no tray, started at once; it implies headless

@@ -60,6 +60,14 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--headless", "--start"}, {.start = true, .headless = true}},
         {{"--pointer", "page"}, {.pointer = PointerPlace::Page}},
         {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
+        // What a Grid user needs, in the order given, in either form of the option.
+        {{"--browser-arg=--proxy-server=http://proxy.example:3128", "--browser-arg", "--lang=de",
+          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-headless"},
+         {.browserArgs = {"--proxy-server=http://proxy.example:3128", "--lang=de", "--window-size=1024,768",
+                          "--no-sandbox", "-headless"}}},
+        // Only the names are refused: a value may say anything, spaces included.
+        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x", "--browser-arg=--remote-debugging-portal"},
+         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x", "--remote-debugging-portal"}}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -180,6 +188,30 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--no-window", "--confine", "pct"}, "--confine: Confine Random Cursor Motion"},
         {{"--no-window", "--confine"}, "Missing value after '--confine'."},
         {{"--no-window=yes"}, "Unexpected value after '--no-window'."},
+        {{"--browser-arg"}, "Missing value after '--browser-arg'."},
+        // What would let another program drive the browser, put it on another profile or let pages
+        // open windows: with or without a value, in either case, with one dash or two.
+        {{"--browser-arg=--remote-debugging-port=9222"}, "--browser-arg: '--remote-debugging-port=9222' would open a port"},
+        {{"--browser-arg=-Remote-Debugging-Port=0"}, "'-Remote-Debugging-Port=0' would open a port"},
+        {{"--browser-arg=--remote-debugging-address=0.0.0.0"}, "would open a port"},
+        {{"--browser-arg=--remote-debugging-pipe"}, "would take over the pipe"},
+        {{"--browser-arg=--remote-allow-origins=*"}, "would let web pages reach"},
+        {{"--browser-arg=-start-debugger-server"}, "would open a port"},
+        {{"--browser-arg=--user-data-dir=/home/ann/.config/chromium"}, "would put the browser on a profile"},
+        {{"--browser-arg=--USER-DATA-DIR"}, "would put the browser on a profile"},
+        {{"--browser-arg=-profile"}, "would put the browser on a profile"},
+        {{"--browser-arg=--profile=/tmp/p"}, "would put the browser on a profile"},
+        {{"--browser-arg=-P"}, "would put the browser on a profile"},
+        {{"--browser-arg=--disable-popup-blocking"}, "would let pages open windows"},
+        // The first refused is named, wherever it stands.
+        {{"--browser-arg=--lang=de", "--browser-arg=--Disable-Popup-Blocking"}, "'--Disable-Popup-Blocking'"},
+        // Not one option: an address to open, an empty word, dashes alone, a second option in it.
+        {{"--browser-arg=http://example.com"}, "'http://example.com' is not an option starting with '-'"},
+        {{"--browser-arg="}, "'' is not an option starting with '-'"},
+        {{"--browser-arg=-"}, "is not an option starting with '-'"},
+        {{"--browser-arg=---lang=de"}, "is not an option starting with '-' or '--'"},
+        {{"--browser-arg=--lang=de\t--user-data-dir=/x"}, "holds a control character"},
+        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "holds a control character"},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);

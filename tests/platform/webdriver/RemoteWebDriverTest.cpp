@@ -150,6 +150,25 @@ TEST_F(RemoteWebDriverTest, AHeadlessRunAsksTheServerForABrowserWithNoWindow)
     }
 }
 
+TEST_F(RemoteWebDriverTest, ThePersonsArgumentsFollowTheProgramsOwnInTheSessionRequest)
+{
+    const struct {
+        BrowserFamily family;
+        const char* options;
+    } cases[] = {{BrowserFamily::Chromium, "goog:chromeOptions"}, {BrowserFamily::Firefox, "moz:firefoxOptions"}};
+    const std::vector<std::string> given = {"--lang=de", "--proxy-server=http://proxy.example:3128"};
+    for (const auto& c : cases) {
+        make(c.family, given);
+        show("http://a.example/");
+        const auto args = newSessionCapabilities()[c.options]["args"].get<std::vector<std::string>>();
+        ASSERT_GE(args.size(), given.size());
+        EXPECT_EQ(std::vector(args.end() - 2, args.end()), given) << c.options;
+        if (c.family == BrowserFamily::Chromium) {
+            EXPECT_GT(args.size(), given.size()) << "the program's own switches come first";
+        }
+    }
+}
+
 TEST_F(RemoteWebDriverTest, CredentialsTheServerRefusesEndTheRunWithoutSayingThem)
 {
     for (const long status : {401L, 403L}) {
