@@ -46,6 +46,8 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
     const BrowserPlace place = parts.browserPlace(presets.webdriver);
     for (const QString& note : place.notes)
         parts.say(note);
+    if (presets.webdriver && presets.webdriver->passwordGiven())
+        parts.say(PasswordOnCommandLineNote());
 
     Backends backends;
     if (window)

@@ -151,6 +151,36 @@ std::optional<QString> SetBrowserArgs(const QStringList& values, Presets& preset
     return std::nullopt;
 }
 
+// A password given in the --webdriver URL stays: it is said at the start that every account can
+// read it there. Otherwise it comes from a file of the person's alone or from the environment,
+// which no other account can read.
+std::optional<QString> SetCredentials(const QCommandLineParser& parser, Presets& presets)
+{
+    const QString option = QStringLiteral("webdriver-credentials");
+    const bool fromFile = parser.isSet(option);
+    if (!presets.webdriver || !presets.webdriver->endpoint)
+        return fromFile ? std::optional(QStringLiteral("--webdriver-credentials goes with --webdriver URL.")) : std::nullopt;
+    WebDriverEndpoint& endpoint = *presets.webdriver->endpoint;
+    if (fromFile && !endpoint.password.empty())
+        return QStringLiteral("--webdriver-credentials: the --webdriver URL holds a password already.");
+    if (fromFile) {
+        const QString path = parser.value(option);
+        try {
+            const WebDriverCredentials credentials = ReadCredentialsFile(path.toStdString());
+            if (!endpoint.user.empty() && endpoint.user != credentials.user)
+                return QStringLiteral("--webdriver-credentials: %1 names another user than the --webdriver URL.")
+                    .arg(Quoted(path));
+            endpoint.user = credentials.user;
+            endpoint.password = credentials.password;
+        } catch (const Failure& failure) {
+            return QStringLiteral("--webdriver-credentials: %1 %2").arg(Quoted(path), QString::fromStdString(failure.what()));
+        }
+    } else if (endpoint.password.empty()) {
+        endpoint.password = qEnvironmentVariable(kPasswordVariable).toStdString();
+    }
+    return std::nullopt;
+}
+
 template <bool Presets::*flag>
 std::optional<QString> Switch(const QString&, Presets& presets)
 {
@@ -178,6 +208,11 @@ const Option kOptions[] = {
      "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
      "from now on: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
      "otherwise). 'local' goes back to this machine's browser."},
+    {"webdriver-credentials", 0, "FILE", Runs::Any, nullptr,
+     "Read the --webdriver server's user name and password from FILE, as user:password on its first line; FILE "
+     "must be your own, readable by you alone. Without it, the password is taken from the environment variable "
+     "KESTROVA_WEBDRIVER_PASSWORD, for the user that the URL names; one written in the URL is read by every "
+     "account on this machine."},
     {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
      "Start the browser without a window, this machine's or the WebDriver session's; the mouse pointer then moves "
      "inside the browser's page."},
@@ -355,6 +390,19 @@ WebDriverChoice::WebDriverChoice(const QString& given) : given(given)
         endpoint = ParseWebDriverEndpoint(given.toStdString());
 }
 
+bool WebDriverChoice::passwordGiven() const
+{
+    return !given.isEmpty() && !ParseWebDriverEndpoint(given.toStdString()).password.empty();
+}
+
+QString PasswordOnCommandLineNote()
+{
+    return QStringLiteral("kestrova: the password in the --webdriver URL can be read by every account on this "
+                          "machine, in the program's command line; give it in %1 or in a file named by "
+                          "--webdriver-credentials.")
+        .arg(QString::fromUtf8(kPasswordVariable));
+}
+
 WebDriverChoice WebDriverChoice::FromOption(const QString& value)
 {
     WebDriverChoice choice(QString{});
@@ -391,6 +439,8 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
                 return UsageError(*wrong);
     }
     if (const auto wrong = SetBrowserArgs(parser.values(QStringLiteral("browser-arg")), presets))
+        return UsageError(*wrong);
+    if (const auto wrong = SetCredentials(parser, presets))
         return UsageError(*wrong);
     return presets.noWindow ? ForNoWindow(parser, std::move(presets)) : ForTheWindow(parser, std::move(presets));
 }

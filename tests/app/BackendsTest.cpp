@@ -138,6 +138,8 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
          "remote headless http://grid.example:4444", Page, {kPageLine}},
         {"no window, kept server", {"--no-window"}, {.kept = true}, "remote headless http://kept.example:4444", Page,
          {"kept", kPageLine}},
+        {"window, password in the URL", {"--webdriver", "http://ann:s3cret@grid.example:4444"}, {},
+         "remote http://grid.example:4444", Page, {PasswordOnCommandLineNote().toStdString(), kPageLine}},
         {"window, browser arguments", {"--browser-arg=--lang=de", "--browser-arg", "--no-sandbox"}, {},
          "local --lang=de --no-sandbox", Screen, {kScreenLine}},
         {"no window, browser arguments on a server",

@@ -227,6 +227,72 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
     }
 }
 
+// A credentials file as the person would write it, with the mode given.
+QString CredentialsFile(const QTemporaryDir& folder, const char* name, const QByteArray& text, QFile::Permissions mode)
+{
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    EXPECT_TRUE(file.setPermissions(mode));
+    return path;
+}
+
+TEST_F(CommandLineTest, GridCredentialsComeFromAFileOfTheUsersAloneOrTheEnvironment)
+{
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QString good = CredentialsFile(m_folder, "good", "ann:pa:ss word\r\nignored\n", owner);
+    const QString open = CredentialsFile(m_folder, "open", "ann:s3cret\n", owner | QFile::ReadGroup | QFile::ReadOther);
+    const QString bare = CredentialsFile(m_folder, "bare", "s3cret\n", owner);
+    const auto endpoint = [](const std::variant<Presets, EndWith>& outcome) {
+        EXPECT_TRUE(std::holds_alternative<Presets>(outcome))
+            << std::get<EndWith>(outcome).text.toStdString();
+        return std::get<Presets>(outcome).webdriver->endpoint.value();
+    };
+
+    // From the file, whose first line is the user and everything after the first colon; the URL
+    // kept for the settings holds no password.
+    const auto fromFile = parse({"--webdriver", "http://ann@grid.example:4444", "--webdriver-credentials", good});
+    EXPECT_EQ(endpoint(fromFile).user, "ann");
+    EXPECT_EQ(endpoint(fromFile).password, "pa:ss word");
+    EXPECT_FALSE(std::get<Presets>(fromFile).webdriver->passwordGiven());
+    EXPECT_EQ(endpoint(parse({"--webdriver=http://grid.example:4444", "--webdriver-credentials=" + good})).user, "ann");
+
+    // From the environment, for the URL's user; a password in the URL itself wins, and is said.
+    qputenv(kPasswordVariable, "from-env");
+    const auto fromEnvironment = parse({"--webdriver", "http://ann@grid.example:4444"});
+    const auto inUrl = parse({"--webdriver", "http://ann:s3cret@grid.example:4444"});
+    qunsetenv(kPasswordVariable);
+    EXPECT_EQ(endpoint(fromEnvironment).password, "from-env");
+    EXPECT_FALSE(std::get<Presets>(fromEnvironment).webdriver->passwordGiven());
+    EXPECT_EQ(endpoint(inUrl).password, "s3cret");
+    EXPECT_TRUE(std::get<Presets>(inUrl).webdriver->passwordGiven());
+    EXPECT_FALSE(PasswordOnCommandLineNote().contains(QLatin1String("s3cret")));
+    EXPECT_TRUE(PasswordOnCommandLineNote().contains(QLatin1String("every account")));
+
+    const std::vector<Bad> refused{
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", open},
+         "can be reached by other accounts; make it readable by you alone"},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", bare}, "does not hold user:password"},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", m_folder.path()}, "is not a regular file."},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", "/no/such/file"}, "cannot be opened"},
+        {{"--webdriver", "http://bob@grid.example", "--webdriver-credentials", good}, "names another user"},
+        {{"--webdriver", "http://ann:s3cret@grid.example", "--webdriver-credentials", good}, "holds a password already"},
+        {{"--webdriver-credentials", good}, "--webdriver-credentials goes with --webdriver URL."},
+        {{"--webdriver", "local", "--webdriver-credentials", good}, "goes with --webdriver URL."},
+    };
+    for (const auto& c : refused) {
+        const auto outcome = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << c.arguments.join(' ').toStdString();
+        const QString text = std::get<EndWith>(outcome).text;
+        EXPECT_EQ(std::get<EndWith>(outcome).status, kUsageStatus);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("s3cret")) || text.contains(QLatin1String("pa:ss"))) << text.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
 {
     for (const char* option : {"--help", "-h"}) {
@@ -240,7 +306,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pointer <screen|page>", "--no-window", "--site-interval <S>",
                                    "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
-                                   "--confine <PERCENT>"})
+                                   "--confine <PERCENT>", "--browser-arg <ARG>", "--webdriver-credentials <FILE>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";
