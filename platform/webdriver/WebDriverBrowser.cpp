@@ -199,7 +199,7 @@ void WebDriverBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t
 
 void WebDriverBrowser::quit()
 {
-    if (!m_client) {
+    if (!m_client || sessionEnded()) {
         terminate();
         return;
     }

@@ -134,6 +134,40 @@ TEST_F(RemoteWebDriverTest, ASessionThatCouldNotBeMadeIsAskedForAgainAndQuitDele
     EXPECT_FALSE(browser->created());
 }
 
+TEST_F(RemoteWebDriverTest, KillDeletesTheSessionOnAConnectionOfItsOwnAndQuitSendsNoSecondDelete)
+{
+    auto recorder = std::make_unique<test::RecordingHttp>(kGrid);
+    http = recorder.get();
+    http->answers["POST /session"] = {{200, kSession}};
+    auto ending = std::make_unique<test::RecordingHttp>(kGrid);
+    test::RecordingHttp* end = ending.get();
+    RemoteWebDriverBrowser::Seams seams;
+    seams.http = std::move(recorder);
+    seams.endpoint = WebDriverEndpoint{kGrid, "ann", kPassword, BrowserFamily::Chromium};
+    seams.endHttp = std::move(ending);
+    browser = std::make_unique<RemoteWebDriverBrowser>(std::move(seams));
+
+    show("http://a.example/");
+    EXPECT_TRUE(end->calls.empty());
+
+    // The worker's connection is held by a call that never ends: the delete goes on the other,
+    // within its bound, once however often the end kills.
+    browser->kill();
+    browser->kill();
+    EXPECT_EQ(end->calls, std::vector<std::string>{"DELETE /session/S1"});
+    EXPECT_EQ(end->timeouts.at(0), RemoteWebDriverBrowser::kEndLimit);
+    EXPECT_THROW(browser->navigate("http://b.example/"), Failure);
+    const std::size_t before = http->calls.size();
+    browser->quit();
+    EXPECT_EQ(http->calls.size(), before) << http->calls.back();
+    EXPECT_FALSE(browser->created());
+
+    // A new session is deleted again by the next end.
+    show("http://c.example/");
+    browser->kill();
+    EXPECT_EQ(end->calls.size(), 2u);
+}
+
 TEST_F(RemoteWebDriverTest, AHeadlessRunAsksTheServerForABrowserWithNoWindow)
 {
     const struct {
