@@ -2,6 +2,8 @@
 
 #include "CurlHttpClient.h"
 
+#include <exception>
+
 #include <unistd.h>
 
 namespace kestrova {
@@ -98,7 +100,7 @@ void RemoteWebDriverBrowser::kill() noexcept
         lock.unlock();
         try {
             m_endHttp->request("DELETE", url, std::string(), kEndLimit);
-        } catch (const Failure&) {
+        } catch (const std::exception&) {
             // The server is out of reach: it ends the session at its own time-out.
         }
     }
