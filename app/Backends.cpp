@@ -46,6 +46,8 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
     const BrowserPlace place = parts.browserPlace(presets.webdriver);
     for (const QString& note : place.notes)
         parts.say(note);
+    if (presets.webdriver && presets.webdriver->passwordGiven())
+        parts.say(PasswordOnCommandLineNote());
 
     Backends backends;
     if (window)
@@ -65,7 +67,8 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
     const auto asked = window ? presets.pointer : std::optional(PointerPlace::Page);
     backends.place = ChoosePointerPlace(asked, presets.headless || place.remote.has_value(),
                                         parts.sessionType, [&screen] { return Usable(*screen.pointer); });
-    backends.driver = place.remote ? parts.remoteBrowser(*place.remote, presets.headless) : parts.localBrowser(presets.headless);
+    backends.driver = place.remote ? parts.remoteBrowser(*place.remote, presets.headless, presets.browserArgs)
+                                   : parts.localBrowser(presets.headless, presets.browserArgs);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
     if (backends.place == PointerPlace::Page) {
         parts.say(QStringLiteral("Kestrova moves the pointer inside the browser's page."));

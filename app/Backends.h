@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrova::app {
 
@@ -40,9 +42,12 @@ struct Screen {
 // error. The program has the real ones (app/RealParts.h); a test fills them with fakes.
 struct Parts {
     std::function<BrowserPlace(const std::optional<WebDriverChoice>&)> browserPlace;
-    // A session on the server; its browser with no window when `headless`.
-    std::function<std::unique_ptr<OwnedBrowser>(const WebDriverEndpoint& remote, bool headless)> remoteBrowser;
-    std::function<std::unique_ptr<OwnedBrowser>(bool headless)> localBrowser;
+    // A session on the server; its browser with no window when `headless`, started with `args`
+    // (checked already) besides the program's own.
+    std::function<std::unique_ptr<OwnedBrowser>(const WebDriverEndpoint& remote, bool headless,
+                                                const std::vector<std::string>& args)>
+        remoteBrowser;
+    std::function<std::unique_ptr<OwnedBrowser>(bool headless, const std::vector<std::string>& args)> localBrowser;
     std::function<Screen()> screen; // opened only in a run with a window
     std::function<QObject*()> modalDialog; // what the scheduler waits for in a run with a window
     const char* sessionType = nullptr; // XDG_SESSION_TYPE

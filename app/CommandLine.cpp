@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/Failure.h"
+#include "platform/browser/BrowserArgs.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Catalogue.h"
 #include "settings/Conversions.h"
@@ -162,6 +163,47 @@ std::optional<QString> SetPointer(const QString& value, Presets& presets)
     return std::nullopt;
 }
 
+// Each --browser-arg in turn, so that the first one refused is the one named.
+std::optional<QString> SetBrowserArgs(const QStringList& values, Presets& presets)
+{
+    for (const QString& value : values) {
+        if (const auto why = WhyRefusedBrowserArg(value.toStdString()))
+            return QStringLiteral("--browser-arg: %1 %2").arg(Quoted(value), QString::fromStdString(*why));
+        presets.browserArgs.push_back(value.toStdString());
+    }
+    return std::nullopt;
+}
+
+// A password given in the --webdriver URL stays: it is said at the start that every account can
+// read it there. Otherwise it comes from a file of the person's alone or from the environment,
+// which no other account can read.
+std::optional<QString> SetCredentials(const QCommandLineParser& parser, Presets& presets)
+{
+    const QString option = QStringLiteral("webdriver-credentials");
+    const bool fromFile = parser.isSet(option);
+    if (!presets.webdriver || !presets.webdriver->endpoint)
+        return fromFile ? std::optional(QStringLiteral("--webdriver-credentials goes with --webdriver URL.")) : std::nullopt;
+    WebDriverEndpoint& endpoint = *presets.webdriver->endpoint;
+    if (fromFile && !endpoint.password.empty())
+        return QStringLiteral("--webdriver-credentials: the --webdriver URL holds a password already.");
+    if (fromFile) {
+        const QString path = parser.value(option);
+        try {
+            const WebDriverCredentials credentials = ReadCredentialsFile(path.toStdString());
+            if (!endpoint.user.empty() && endpoint.user != credentials.user)
+                return QStringLiteral("--webdriver-credentials: %1 names another user than the --webdriver URL.")
+                    .arg(Quoted(path));
+            endpoint.user = credentials.user;
+            endpoint.password = credentials.password;
+        } catch (const Failure& failure) {
+            return QStringLiteral("--webdriver-credentials: %1 %2").arg(Quoted(path), QString::fromStdString(failure.what()));
+        }
+    } else if (endpoint.password.empty()) {
+        endpoint.password = qEnvironmentVariable(kPasswordVariable).toStdString();
+    }
+    return std::nullopt;
+}
+
 template <bool Presets::*flag>
 std::optional<QString> Switch(const QString&, Presets& presets)
 {
@@ -197,9 +239,19 @@ const Option kOptions[] = {
      "for this start: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
      "otherwise). 'local' uses this machine's browser for this start. The Browser dialog keeps a server for "
      "later starts."},
+    {"webdriver-credentials", 0, "FILE", Runs::Any, nullptr,
+     "Read the --webdriver server's user name and password from FILE, as user:password on its first line; FILE "
+     "must be your own, readable by you alone. Without it, the password is taken from the environment variable "
+     "KESTROVA_WEBDRIVER_PASSWORD, for the user that the URL names; one written in the URL is read by every "
+     "account on this machine."},
     {"headless", 0, nullptr, Runs::Any, Switch<&Presets::headless>,
      "Start the browser without a window, this machine's or the WebDriver session's; the mouse pointer then moves "
      "inside the browser's page."},
+    {"browser-arg", 0, "ARG", Runs::Any, nullptr,
+     "Pass ARG to the browser, this machine's or the WebDriver session's, after the program's own; repeat it for "
+     "more (a proxy, a language, a window size, --no-sandbox). Write it as --browser-arg=ARG. Refused: a "
+     "remote-debugging port, address or pipe, another profile or user-data folder, a disabled popup blocker, "
+     "anything that is not one option starting with '-'."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},
@@ -373,6 +425,19 @@ WebDriverChoice::WebDriverChoice(const QString& given) : given(given)
         endpoint = ParseWebDriverEndpoint(given.toStdString());
 }
 
+bool WebDriverChoice::passwordGiven() const
+{
+    return !given.isEmpty() && !ParseWebDriverEndpoint(given.toStdString()).password.empty();
+}
+
+QString PasswordOnCommandLineNote()
+{
+    return QStringLiteral("kestrova: the password in the --webdriver URL can be read by every account on this "
+                          "machine, in the program's command line; give it in %1 or in a file named by "
+                          "--webdriver-credentials.")
+        .arg(QString::fromUtf8(kPasswordVariable));
+}
+
 WebDriverChoice WebDriverChoice::FromOption(const QString& value)
 {
     WebDriverChoice choice(QString{});
@@ -408,6 +473,10 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
             if (const auto wrong = option.set(parser.value(name), presets))
                 return UsageError(*wrong);
     }
+    if (const auto wrong = SetBrowserArgs(parser.values(QStringLiteral("browser-arg")), presets))
+        return UsageError(*wrong);
+    if (const auto wrong = SetCredentials(parser, presets))
+        return UsageError(*wrong);
     return presets.noWindow ? ForNoWindow(parser, std::move(presets)) : ForTheWindow(parser, std::move(presets));
 }
 

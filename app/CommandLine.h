@@ -27,6 +27,8 @@ struct WebDriverChoice {
     WebDriverChoice(const char* given) : WebDriverChoice(QString::fromUtf8(given)) {}
     // The value of --webdriver: "local", or such a URL (an empty one throws).
     static WebDriverChoice FromOption(const QString& value);
+    // Whether `given` holds a password, which every account can read on a command line.
+    bool passwordGiven() const;
 
     QString given;
     std::optional<WebDriverEndpoint> endpoint;
@@ -51,6 +53,9 @@ struct Presets {
     std::optional<WebDriverChoice> webdriver = std::nullopt;
     // This machine's browser starts with no window.
     bool headless = false;
+    // Added to the browser's command line, this machine's or the WebDriver session's, in the order
+    // given, after the program's own; each checked already to undo nothing that keeps a run safe.
+    std::vector<std::string> browserArgs = {};
     // Empty: the program picks what works on this display.
     std::optional<PointerPlace> pointer = std::nullopt;
     // A run with no window, no X connection and no tray, started at once; it implies headless
@@ -73,6 +78,12 @@ struct EndWith {
 };
 
 inline constexpr int kUsageStatus = 2;
+// Where the password of a --webdriver server is looked for when neither its URL nor a credentials
+// file gives one.
+inline constexpr char kPasswordVariable[] = "KESTROVA_WEBDRIVER_PASSWORD";
+
+// The one line that says a password given in the --webdriver URL can be read by every account.
+QString PasswordOnCommandLineNote();
 // Beyond this, hours and minutes together with the time stamp of a run's start could exceed the
 // 32-bit seconds that a run counts in (about 68 years).
 inline constexpr int kMostHours = 595000;

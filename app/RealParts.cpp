@@ -14,12 +14,17 @@ Parts RealParts()
 {
     return Parts{
         .browserPlace = ChooseBrowserPlace,
-        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<RemoteWebDriverBrowser>(remote, headless ? HeadlessArgs(remote.browser)
-                                                                             : std::vector<std::string>{});
+        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless,
+                            const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
+            // The program's own headless switch comes last, where it wins over any other.
+            std::vector<std::string> all = args;
+            if (headless)
+                for (auto& arg : HeadlessArgs(remote.browser))
+                    all.push_back(std::move(arg));
+            return std::make_unique<RemoteWebDriverBrowser>(remote, std::move(all));
         },
-        .localBrowser = [](bool headless) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<ChosenBrowser>(SystemBrowserSearch(), headless);
+        .localBrowser = [](bool headless, const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<ChosenBrowser>(SystemBrowserSearch(), headless, args);
         },
         .screen = [] {
             auto pointer = std::make_unique<X11Pointer>();

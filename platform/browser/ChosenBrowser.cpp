@@ -8,7 +8,10 @@
 
 namespace kestrova {
 
-ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless) : m_search(std::move(search)), m_headless(headless) {}
+ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless, std::vector<std::string> args)
+    : m_search(std::move(search)), m_headless(headless), m_args(std::move(args))
+{
+}
 
 ChosenBrowser::~ChosenBrowser() { terminate(); }
 
@@ -30,9 +33,9 @@ void ChosenBrowser::ensureAvailable()
     const BrowserChoice& choice = **m_choice;
     const bool asRoot = ::geteuid() == 0;
     if (choice.driverPath.empty())
-        m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot, m_headless);
+        m_backend = std::make_unique<DevToolsBrowser>(choice, asRoot, m_headless, m_args);
     else
-        m_backend = std::make_unique<LocalWebDriverBrowser>(choice);
+        m_backend = std::make_unique<LocalWebDriverBrowser>(choice, m_args);
     m_killable = m_backend.get();
 }
 

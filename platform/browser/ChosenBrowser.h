@@ -7,14 +7,16 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrova {
 
 class ChosenBrowser final : public OwnedBrowser {
 public:
     // A headless Chromium starts with no window (Firefox is asked the same by MOZ_HEADLESS, which
-    // main() sets before any thread starts).
-    explicit ChosenBrowser(BrowserSearch search, bool headless = false);
+    // main() sets before any thread starts). `args` (checked already) go to whichever is chosen.
+    explicit ChosenBrowser(BrowserSearch search, bool headless = false, std::vector<std::string> args = {});
     ~ChosenBrowser() override;
 
     // "Web Browser" until one is found.
@@ -44,6 +46,7 @@ private:
 
     BrowserSearch m_search;
     bool m_headless;
+    std::vector<std::string> m_args;
     std::optional<std::optional<BrowserChoice>> m_choice;
     std::unique_ptr<OwnedBrowser> m_backend;
     std::atomic<OwnedBrowser*> m_killable{nullptr}; // the backend, for kill() from another thread

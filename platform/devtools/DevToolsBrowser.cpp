@@ -91,8 +91,8 @@ void AnswerDialogs(DevToolsSession& page, const std::string& method, const json&
 
 } // namespace
 
-DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless)
-    : m_choice(std::move(choice)), m_asRoot(asRoot), m_headless(headless)
+DevToolsBrowser::DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless, std::vector<std::string> args)
+    : m_choice(std::move(choice)), m_asRoot(asRoot), m_headless(headless), m_args(std::move(args))
 {
 }
 
@@ -141,6 +141,7 @@ DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
                     "--keep-alive-for-test"};
     for (auto& flag : ChromiumFlags(m_asRoot))
         options.argv.push_back(std::move(flag));
+    options.argv.insert(options.argv.end(), m_args.begin(), m_args.end());
     if (m_headless)
         options.argv.push_back("--headless=new");
     if (m_asRoot)

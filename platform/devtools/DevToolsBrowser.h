@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -29,8 +30,10 @@ public:
     // How long a move or click inside the page waits for the page to take it.
     static constexpr std::chrono::milliseconds kInputLimit{1000};
 
-    // A headless browser opens no window on the display: its pages are drawn off screen.
-    explicit DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless = false);
+    // A headless browser opens no window on the display: its pages are drawn off screen. `args`
+    // (checked already) follow the program's own switches.
+    explicit DevToolsBrowser(BrowserChoice choice, bool asRoot, bool headless = false,
+                             std::vector<std::string> args = {});
     // For the tests: a browser already running at the far end of `toBrowser` and `fromBrowser` (a
     // test's scripted one), with no process or folder of this program's; create() speaks over them.
     DevToolsBrowser(std::string name, Fd toBrowser, Fd fromBrowser);
@@ -99,6 +102,7 @@ private:
     BrowserChoice m_choice;
     bool m_asRoot = false;
     bool m_headless = false;
+    std::vector<std::string> m_args;
     std::optional<PipeEnds> m_givenPipe;
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<ProcessGroup> m_process;

@@ -9,15 +9,16 @@
 
 namespace kestrova {
 
-LocalWebDriverBrowser::LocalWebDriverBrowser(BrowserChoice choice)
+LocalWebDriverBrowser::LocalWebDriverBrowser(BrowserChoice choice, std::vector<std::string> args)
     : LocalWebDriverBrowser(Seams{std::make_unique<CurlHttpClient>(), [choice] { return std::optional(choice); },
-                                  &StartLocalDriver, ::geteuid() == 0})
+                                  &StartLocalDriver, ::geteuid() == 0, std::move(args)})
 {
 }
 
 LocalWebDriverBrowser::LocalWebDriverBrowser(Seams seams)
     : WebDriverBrowser(std::move(seams.http)), m_findBrowser(std::move(seams.findBrowser)),
-      m_startDriver(std::move(seams.startDriver)), m_asRoot(seams.asRoot)
+      m_startDriver(std::move(seams.startDriver)), m_asRoot(seams.asRoot),
+      m_args(std::move(seams.args))
 {
 }
 
@@ -53,7 +54,7 @@ void LocalWebDriverBrowser::create()
         m_driver = m_startDriver(chosen, m_folder->path(), http());
         m_group = m_driver->processGroup();
         openSession(m_driver->baseUrl(), [&](PromptAnswers prompts) {
-            return NewSessionRequest(chosen, m_folder->path(), m_asRoot, prompts);
+            return NewSessionRequest(chosen, m_folder->path(), m_asRoot, m_args, prompts);
         });
     } catch (const Failure& failure) {
         terminate();

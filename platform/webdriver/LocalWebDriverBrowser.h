@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -29,10 +31,12 @@ public:
                                                      HttpClient&)>
             startDriver;
         bool asRoot = false;
+        // Further arguments for the browser, after the program's own.
+        std::vector<std::string> args = {};
     };
 
-    // The chosen browser, with its WebDriver server started on this machine.
-    explicit LocalWebDriverBrowser(BrowserChoice choice);
+    // The chosen browser, with its WebDriver server started on this machine, given `args` too.
+    explicit LocalWebDriverBrowser(BrowserChoice choice, std::vector<std::string> args = {});
     explicit LocalWebDriverBrowser(Seams seams);
     ~LocalWebDriverBrowser() override;
 
@@ -62,6 +66,7 @@ private:
     std::function<std::unique_ptr<DriverService>(const BrowserChoice&, const std::filesystem::path&, HttpClient&)>
         m_startDriver;
     bool m_asRoot;
+    std::vector<std::string> m_args;
     mutable std::optional<std::optional<BrowserChoice>> m_choice;
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<DriverService> m_driver;

@@ -6,7 +6,9 @@
 #include "WebDriverBrowser.h"
 #include "WebDriverEndpoint.h"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,13 @@ public:
         // Further arguments for the session's browser.
         std::vector<std::string> args;
         bool asRoot = false;
+        // A connection of its own for the delete that kill() sends while a call holds `http`;
+        // none: kill() only gives up the call.
+        std::unique_ptr<HttpClient> endHttp = nullptr;
     };
+
+    // How long kill() waits for the server to take the delete of the session.
+    static constexpr std::chrono::milliseconds kEndLimit{2000};
 
     // `args` go to the session's browser as well as the program's own.
     explicit RemoteWebDriverBrowser(const WebDriverEndpoint& endpoint, std::vector<std::string> args = {});
@@ -37,8 +45,9 @@ public:
     void create() override;
     // Forgets the session, which its server ends once it has gone unused for its time-out.
     void terminate() noexcept override;
-    // Gives up the call in flight: unlike every other call, safe while another thread is inside
-    // one. The browser elsewhere is not for this program to kill.
+    // Deletes the session on a connection of its own, not behind the call in flight (within
+    // kEndLimit), then gives that call up: unlike every other call, safe while another thread is
+    // inside one. The browser elsewhere is not for this program to kill, only its session to end.
     void kill() noexcept override;
 
 private:
@@ -48,10 +57,16 @@ private:
     void throwIfGone(const Failure& failure) override;
     // Throws BrowserNotStarted when the server refused this program's credentials.
     void throwIfRefused(const Failure& failure) const;
+    bool sessionEnded() const override;
 
     WebDriverEndpoint m_endpoint;
     std::vector<std::string> m_args;
     bool m_asRoot;
+    // The session as kill() deletes it from another thread: set once the session is made.
+    mutable std::mutex m_endMutex;
+    std::string m_sessionToEnd;
+    bool m_ended = false;
+    std::unique_ptr<HttpClient> m_endHttp;
 };
 
 } // namespace kestrova

@@ -40,20 +40,25 @@ nlohmann::json FirefoxPagePreferences()
 } // namespace
 
 nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
-                                 PromptAnswers prompts)
+                                 const std::vector<std::string>& args, PromptAnswers prompts)
 {
     const auto profile = (folder / "profile").string();
     nlohmann::json always = CommonCapabilities(prompts);
     if (choice.family == BrowserFamily::Chromium) {
-        nlohmann::json args = ChromiumFlags(asRoot);
-        args.insert(args.begin(), "--user-data-dir=" + profile);
+        nlohmann::json all = ChromiumFlags(asRoot);
+        all.insert(all.begin(), "--user-data-dir=" + profile);
+        for (const auto& arg : args)
+            all.push_back(arg);
         always["browserName"] = "chrome";
         always["goog:chromeOptions"] = {
-            {"binary", choice.browserPath}, {"args", args}, {"prefs", ChromiumPagePreferences()}};
+            {"binary", choice.browserPath}, {"args", all}, {"prefs", ChromiumPagePreferences()}};
     } else {
+        nlohmann::json all = {"-profile", profile};
+        for (const auto& arg : args)
+            all.push_back(arg);
         always["browserName"] = "firefox";
         always["moz:firefoxOptions"] = {
-            {"binary", choice.browserPath}, {"args", {"-profile", profile}}, {"prefs", FirefoxPagePreferences()}};
+            {"binary", choice.browserPath}, {"args", all}, {"prefs", FirefoxPagePreferences()}};
     }
     return {{"capabilities", {{"alwaysMatch", always}}}};
 }

@@ -17,7 +17,9 @@ enum class PromptAnswers { LeavePages, DismissAll };
 
 // The capabilities of a new session: a visible, normal window on a fresh profile in `folder`,
 // navigations that return without waiting for the page, and dialogs answered as `prompts` says.
+// `args` (checked already) follow the program's own.
 nlohmann::json NewSessionRequest(const BrowserChoice& choice, const std::filesystem::path& folder, bool asRoot,
+                                 const std::vector<std::string>& args = {},
                                  PromptAnswers prompts = PromptAnswers::LeavePages);
 
 // The same for a browser elsewhere, which keeps its own profile: named, not located, with `args`

@@ -230,7 +230,7 @@ void WebDriverBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t de
 
 void WebDriverBrowser::quit()
 {
-    if (!m_client) {
+    if (!m_client || sessionEnded()) {
         terminate();
         return;
     }

@@ -62,6 +62,8 @@ protected:
     void openSession(const std::string& baseUrl, const std::function<nlohmann::json(PromptAnswers)>& request);
     // Forgets the session without a word to its server.
     void forgetSession() noexcept;
+    // Whether the session was deleted already, from another thread, so that quit() only forgets it.
+    virtual bool sessionEnded() const { return false; }
     HttpClient& http() { return *m_http; }
 
 private:

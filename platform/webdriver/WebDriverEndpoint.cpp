@@ -1,13 +1,23 @@
 #include "WebDriverEndpoint.h"
 
 #include "platform/Failure.h"
+#include "platform/process/ChildProcess.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrova {
 
 namespace {
+
+// A user name and password are short; a file much longer is not one.
+constexpr std::size_t kCredentialsLimit = 4096;
 
 std::string Lower(std::string text)
 {
@@ -129,6 +139,36 @@ WebDriverEndpoint ParseWebDriverEndpoint(const std::string& text)
     }
     endpoint.url = schemeName + "://" + hostAndPort + path;
     return endpoint;
+}
+
+WebDriverCredentials ReadCredentialsFile(const std::string& path)
+{
+    // Not blocking: a pipe named in place of the file must not hold the start.
+    const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const int fd = file.get();
+    if (fd < 0)
+        throw Failure(std::string("cannot be opened: ") + std::strerror(errno) + ".");
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Failure("is not a regular file.");
+    if (status.st_uid != ::geteuid())
+        throw Failure("belongs to another account; it must be your own.");
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw Failure("can be reached by other accounts; make it readable by you alone (chmod 600).");
+    std::string text(kCredentialsLimit + 1, '\0');
+    const ssize_t got = ::read(fd, text.data(), text.size());
+    if (got < 0)
+        throw Failure(std::string("cannot be read: ") + std::strerror(errno) + ".");
+    text.resize(static_cast<std::size_t>(got));
+    if (text.size() > kCredentialsLimit)
+        throw Failure("is too long for a user name and password.");
+    text = text.substr(0, text.find('\n'));
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size())
+        throw Failure("does not hold user:password on its first line.");
+    return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
 bool OnThisMachine(const WebDriverEndpoint& endpoint)

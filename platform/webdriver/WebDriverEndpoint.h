@@ -25,6 +25,16 @@ struct WebDriverEndpoint {
 // Throws Failure saying what is wrong, in words that never hold the credentials.
 WebDriverEndpoint ParseWebDriverEndpoint(const std::string& text);
 
+// The user name and password for a server, as "user:password" on the first line of the file at
+// `path`, which must be a regular file of this account's that no other account can read or write:
+// a command line is there for every account to read, and so is a file left open to them. Throws
+// Failure saying what is wrong with the file, in words that never hold its contents.
+struct WebDriverCredentials {
+    std::string user;
+    std::string password;
+};
+WebDriverCredentials ReadCredentialsFile(const std::string& path);
+
 // `text` with whatever stands between "://" (or its start) and the host's "@" put as "***": for
 // showing a value that may not even be a URL.
 std::string WithoutCredentials(const std::string& text);

@@ -53,6 +53,15 @@ struct Seen {
     ActivitySource* screenActivity = nullptr;
 };
 
+// The browser's arguments as a made browser's name shows them: each after a space.
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string joined;
+    for (const auto& arg : args)
+        joined += " " + arg;
+    return joined;
+}
+
 Parts FakeParts(const World& world, Seen& seen)
 {
     return Parts{
@@ -66,11 +75,12 @@ Parts FakeParts(const World& world, Seen& seen)
             }
             return place;
         },
-        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<MadeBrowser>((headless ? "remote headless " : "remote ") + remote.url);
+        .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless,
+                            const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<MadeBrowser>((headless ? "remote headless " : "remote ") + remote.url + Joined(args));
         },
-        .localBrowser = [](bool headless) -> std::unique_ptr<OwnedBrowser> {
-            return std::make_unique<MadeBrowser>(headless ? "local headless" : "local");
+        .localBrowser = [](bool headless, const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
+            return std::make_unique<MadeBrowser>((headless ? "local headless" : "local") + Joined(args));
         },
         .screen = [&world, &seen] {
             ++seen.screensOpened;
@@ -128,6 +138,13 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
          "remote headless http://grid.example:4444", Page, {kPageLine}},
         {"no window, kept server", {"--no-window"}, {.kept = true}, "remote headless http://kept.example:4444", Page,
          {"kept", kPageLine}},
+        {"window, password in the URL", {"--webdriver", "http://ann:s3cret@grid.example:4444"}, {},
+         "remote http://grid.example:4444", Page, {PasswordOnCommandLineNote().toStdString(), kPageLine}},
+        {"window, browser arguments", {"--browser-arg=--lang=de", "--browser-arg", "--no-sandbox"}, {},
+         "local --lang=de --no-sandbox", Screen, {kScreenLine}},
+        {"no window, browser arguments on a server",
+         {"--no-window", "--webdriver", "http://grid.example:4444", "--browser-arg=--proxy-server=http://p:3128"}, {},
+         "remote headless http://grid.example:4444 --proxy-server=http://p:3128", Page, {kPageLine}},
     };
     for (const auto& c : cases) {
         Seen seen;

@@ -63,6 +63,14 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--headless", "--start"}, {.start = true, .headless = true}},
         {{"--pointer", "page"}, {.pointer = PointerPlace::Page}},
         {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
+        // What a Grid user needs, in the order given, in either form of the option.
+        {{"--browser-arg=--proxy-server=http://proxy.example:3128", "--browser-arg", "--lang=de",
+          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-headless"},
+         {.browserArgs = {"--proxy-server=http://proxy.example:3128", "--lang=de", "--window-size=1024,768",
+                          "--no-sandbox", "-headless"}}},
+        // Only the names are refused: a value may say anything, spaces included.
+        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x", "--browser-arg=--remote-debugging-portal"},
+         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x", "--remote-debugging-portal"}}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -193,6 +201,30 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--no-window", "--confine", "pct"}, "--confine: Confine Random Cursor Motion"},
         {{"--no-window", "--confine"}, "Missing value after '--confine'."},
         {{"--no-window=yes"}, "Unexpected value after '--no-window'."},
+        {{"--browser-arg"}, "Missing value after '--browser-arg'."},
+        // What would let another program drive the browser, put it on another profile or let pages
+        // open windows: with or without a value, in either case, with one dash or two.
+        {{"--browser-arg=--remote-debugging-port=9222"}, "--browser-arg: '--remote-debugging-port=9222' would open a port"},
+        {{"--browser-arg=-Remote-Debugging-Port=0"}, "'-Remote-Debugging-Port=0' would open a port"},
+        {{"--browser-arg=--remote-debugging-address=0.0.0.0"}, "would open a port"},
+        {{"--browser-arg=--remote-debugging-pipe"}, "would take over the pipe"},
+        {{"--browser-arg=--remote-allow-origins=*"}, "would let web pages reach"},
+        {{"--browser-arg=-start-debugger-server"}, "would open a port"},
+        {{"--browser-arg=--user-data-dir=/home/ann/.config/chromium"}, "would put the browser on a profile"},
+        {{"--browser-arg=--USER-DATA-DIR"}, "would put the browser on a profile"},
+        {{"--browser-arg=-profile"}, "would put the browser on a profile"},
+        {{"--browser-arg=--profile=/tmp/p"}, "would put the browser on a profile"},
+        {{"--browser-arg=-P"}, "would put the browser on a profile"},
+        {{"--browser-arg=--disable-popup-blocking"}, "would let pages open windows"},
+        // The first refused is named, wherever it stands.
+        {{"--browser-arg=--lang=de", "--browser-arg=--Disable-Popup-Blocking"}, "'--Disable-Popup-Blocking'"},
+        // Not one option: an address to open, an empty word, dashes alone, a second option in it.
+        {{"--browser-arg=http://example.com"}, "'http://example.com' is not an option starting with '-'"},
+        {{"--browser-arg="}, "'' is not an option starting with '-'"},
+        {{"--browser-arg=-"}, "is not an option starting with '-'"},
+        {{"--browser-arg=---lang=de"}, "is not an option starting with '-' or '--'"},
+        {{"--browser-arg=--lang=de\t--user-data-dir=/x"}, "holds a control character"},
+        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "holds a control character"},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -205,6 +237,72 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         EXPECT_EQ(end.text.count('\n'), 1) << end.text.toStdString();
         EXPECT_TRUE(end.text.endsWith('\n')) << name;
         EXPECT_FALSE(end.text.contains(QLatin1String("s3cret"))) << end.text.toStdString();
+    }
+}
+
+// A credentials file as the person would write it, with the mode given.
+QString CredentialsFile(const QTemporaryDir& folder, const char* name, const QByteArray& text, QFile::Permissions mode)
+{
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    EXPECT_TRUE(file.setPermissions(mode));
+    return path;
+}
+
+TEST_F(CommandLineTest, GridCredentialsComeFromAFileOfTheUsersAloneOrTheEnvironment)
+{
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QString good = CredentialsFile(m_folder, "good", "ann:pa:ss word\r\nignored\n", owner);
+    const QString open = CredentialsFile(m_folder, "open", "ann:s3cret\n", owner | QFile::ReadGroup | QFile::ReadOther);
+    const QString bare = CredentialsFile(m_folder, "bare", "s3cret\n", owner);
+    const auto endpoint = [](const std::variant<Presets, EndWith>& outcome) {
+        EXPECT_TRUE(std::holds_alternative<Presets>(outcome))
+            << std::get<EndWith>(outcome).text.toStdString();
+        return std::get<Presets>(outcome).webdriver->endpoint.value();
+    };
+
+    // From the file, whose first line is the user and everything after the first colon; the URL
+    // kept for the settings holds no password.
+    const auto fromFile = parse({"--webdriver", "http://ann@grid.example:4444", "--webdriver-credentials", good});
+    EXPECT_EQ(endpoint(fromFile).user, "ann");
+    EXPECT_EQ(endpoint(fromFile).password, "pa:ss word");
+    EXPECT_FALSE(std::get<Presets>(fromFile).webdriver->passwordGiven());
+    EXPECT_EQ(endpoint(parse({"--webdriver=http://grid.example:4444", "--webdriver-credentials=" + good})).user, "ann");
+
+    // From the environment, for the URL's user; a password in the URL itself wins, and is said.
+    qputenv(kPasswordVariable, "from-env");
+    const auto fromEnvironment = parse({"--webdriver", "http://ann@grid.example:4444"});
+    const auto inUrl = parse({"--webdriver", "http://ann:s3cret@grid.example:4444"});
+    qunsetenv(kPasswordVariable);
+    EXPECT_EQ(endpoint(fromEnvironment).password, "from-env");
+    EXPECT_FALSE(std::get<Presets>(fromEnvironment).webdriver->passwordGiven());
+    EXPECT_EQ(endpoint(inUrl).password, "s3cret");
+    EXPECT_TRUE(std::get<Presets>(inUrl).webdriver->passwordGiven());
+    EXPECT_FALSE(PasswordOnCommandLineNote().contains(QLatin1String("s3cret")));
+    EXPECT_TRUE(PasswordOnCommandLineNote().contains(QLatin1String("every account")));
+
+    const std::vector<Bad> refused{
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", open},
+         "can be reached by other accounts; make it readable by you alone"},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", bare}, "does not hold user:password"},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", m_folder.path()}, "is not a regular file."},
+        {{"--webdriver", "http://grid.example", "--webdriver-credentials", "/no/such/file"}, "cannot be opened"},
+        {{"--webdriver", "http://bob@grid.example", "--webdriver-credentials", good}, "names another user"},
+        {{"--webdriver", "http://ann:s3cret@grid.example", "--webdriver-credentials", good}, "holds a password already"},
+        {{"--webdriver-credentials", good}, "--webdriver-credentials goes with --webdriver URL."},
+        {{"--webdriver", "local", "--webdriver-credentials", good}, "goes with --webdriver URL."},
+    };
+    for (const auto& c : refused) {
+        const auto outcome = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << c.arguments.join(' ').toStdString();
+        const QString text = std::get<EndWith>(outcome).text;
+        EXPECT_EQ(std::get<EndWith>(outcome).status, kUsageStatus);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("s3cret")) || text.contains(QLatin1String("pa:ss"))) << text.toStdString();
     }
 }
 
@@ -221,7 +319,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pointer <screen|page>", "--no-window", "--site-interval <S>",
                                    "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
-                                   "--confine <PERCENT>"})
+                                   "--confine <PERCENT>", "--browser-arg <ARG>", "--webdriver-credentials <FILE>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";

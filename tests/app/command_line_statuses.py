@@ -23,6 +23,10 @@ CASES = [
      "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."),
     (["--headless=yes", "--start"], 2, "stderr", "Unexpected value after '--headless'."),
     (["--pointer", "mouse", "--start"], 2, "stderr", "--pointer: 'mouse' is neither screen nor page."),
+    (["--browser-arg=--remote-debugging-port=9222"], 2, "stderr",
+     "--browser-arg: '--remote-debugging-port=9222' would open a port"),
+    (["--webdriver", "http://ann@grid.example", "--webdriver-credentials", "/no/such/file"], 2, "stderr",
+     "--webdriver-credentials: '/no/such/file' cannot be opened"),
     (["--no-window", "--cursor-interval", "soon"], 2, "stderr", "--cursor-interval: Time Interval between Cursor Moves"),
     (["--no-window", "--confine", "99999"], 2, "stderr", "--confine: Confine Random Cursor Motion"),
     # The window with no display to show it on: what runs without one, not the toolkit's abort.

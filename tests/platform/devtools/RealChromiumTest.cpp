@@ -472,6 +472,21 @@ fetch('/forged');
     EXPECT_EQ(view.links[1].rawHref.size(), kMostPageText);
 }
 
+TEST(HeadlessChromiumArgs, ThePersonsArgumentsReachTheBrowser)
+{
+    const BrowserChoice chromium = Chromium();
+    ASSERT_FALSE(chromium.browserPath.empty()) << "the tests drive Chromium";
+    test::LoopbackServer server;
+    server.setPage("/args", "<!doctype html><title>args</title><script>"
+                            "fetch('/seen/' + navigator.userAgent + '/' + innerWidth, {keepalive: true})</script>");
+    DevToolsBrowser browser{chromium, ::geteuid() == 0, /*headless=*/true,
+                            {"--user-agent=KestrovaProbe", "--window-size=640,480"}};
+    browser.create();
+    browser.navigate(server.url("/args"));
+    EXPECT_TRUE(server.waitFor("/seen/KestrovaProbe/640", 30s)) << ::testing::PrintToString(server.requests());
+    browser.terminate();
+}
+
 namespace {
 
 // A page that tells the server of every click and of the first move in it, with the point, the

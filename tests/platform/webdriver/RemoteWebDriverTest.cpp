@@ -134,6 +134,40 @@ TEST_F(RemoteWebDriverTest, ASessionThatCouldNotBeMadeIsAskedForAgainAndQuitDele
     EXPECT_FALSE(browser->created());
 }
 
+TEST_F(RemoteWebDriverTest, KillDeletesTheSessionOnAConnectionOfItsOwnAndQuitSendsNoSecondDelete)
+{
+    auto recorder = std::make_unique<test::RecordingHttp>(kGrid);
+    http = recorder.get();
+    http->answers["POST /session"] = {{200, kSession}};
+    auto ending = std::make_unique<test::RecordingHttp>(kGrid);
+    test::RecordingHttp* end = ending.get();
+    RemoteWebDriverBrowser::Seams seams;
+    seams.http = std::move(recorder);
+    seams.endpoint = WebDriverEndpoint{kGrid, "ann", kPassword, BrowserFamily::Chromium};
+    seams.endHttp = std::move(ending);
+    browser = std::make_unique<RemoteWebDriverBrowser>(std::move(seams));
+
+    show("http://a.example/");
+    EXPECT_TRUE(end->calls.empty());
+
+    // The worker's connection is held by a call that never ends: the delete goes on the other,
+    // within its bound, once however often the end kills.
+    browser->kill();
+    browser->kill();
+    EXPECT_EQ(end->calls, std::vector<std::string>{"DELETE /session/S1"});
+    EXPECT_EQ(end->timeouts.at(0), RemoteWebDriverBrowser::kEndLimit);
+    EXPECT_THROW(browser->navigate("http://b.example/"), Failure);
+    const std::size_t before = http->calls.size();
+    browser->quit();
+    EXPECT_EQ(http->calls.size(), before) << http->calls.back();
+    EXPECT_FALSE(browser->created());
+
+    // A new session is deleted again by the next end.
+    show("http://c.example/");
+    browser->kill();
+    EXPECT_EQ(end->calls.size(), 2u);
+}
+
 TEST_F(RemoteWebDriverTest, AHeadlessRunAsksTheServerForABrowserWithNoWindow)
 {
     const struct {
@@ -147,6 +181,25 @@ TEST_F(RemoteWebDriverTest, AHeadlessRunAsksTheServerForABrowserWithNoWindow)
         show("http://a.example/");
         const auto args = newSessionCapabilities()[c.options]["args"];
         EXPECT_NE(std::find(args.begin(), args.end(), c.arg), args.end()) << args.dump();
+    }
+}
+
+TEST_F(RemoteWebDriverTest, ThePersonsArgumentsFollowTheProgramsOwnInTheSessionRequest)
+{
+    const struct {
+        BrowserFamily family;
+        const char* options;
+    } cases[] = {{BrowserFamily::Chromium, "goog:chromeOptions"}, {BrowserFamily::Firefox, "moz:firefoxOptions"}};
+    const std::vector<std::string> given = {"--lang=de", "--proxy-server=http://proxy.example:3128"};
+    for (const auto& c : cases) {
+        make(c.family, given);
+        show("http://a.example/");
+        const auto args = newSessionCapabilities()[c.options]["args"].get<std::vector<std::string>>();
+        ASSERT_GE(args.size(), given.size());
+        EXPECT_EQ(std::vector(args.end() - 2, args.end()), given) << c.options;
+        if (c.family == BrowserFamily::Chromium) {
+            EXPECT_GT(args.size(), given.size()) << "the program's own switches come first";
+        }
     }
 }
 

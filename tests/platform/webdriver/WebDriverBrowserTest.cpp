@@ -309,3 +309,16 @@ TEST(NewSessionRequest, AsksForANormalWindowOnAFreshProfileThatDoesNotWaitForPag
     EXPECT_EQ(always["pageLoadStrategy"], "none");
     EXPECT_EQ(always["moz:firefoxOptions"]["args"], json({"-profile", "/tmp/f/profile"}));
 }
+
+TEST(NewSessionRequest, ThePersonsArgumentsFollowTheProgramsOwn)
+{
+    const std::vector<std::string> given = {"--lang=de", "--window-size=800,600"};
+    const BrowserChoice chromium{"Chromium", BrowserFamily::Chromium, "/usr/bin/chromium", "/usr/bin/chromedriver"};
+    const auto chromiumArgs = NewSessionRequest(chromium, "/tmp/c", false, given)["capabilities"]["alwaysMatch"]
+                                                                              ["goog:chromeOptions"]["args"];
+    EXPECT_EQ(chromiumArgs.front(), "--user-data-dir=/tmp/c/profile");
+    EXPECT_EQ(json(std::vector(chromiumArgs.end() - 2, chromiumArgs.end())), json(given));
+    const BrowserChoice firefox{"Firefox", BrowserFamily::Firefox, "/usr/bin/firefox", "/usr/bin/geckodriver"};
+    EXPECT_EQ(NewSessionRequest(firefox, "/tmp/f", false, given)["capabilities"]["alwaysMatch"]["moz:firefoxOptions"]["args"],
+              json({"-profile", "/tmp/f/profile", "--lang=de", "--window-size=800,600"}));
+}
