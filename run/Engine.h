@@ -3,6 +3,7 @@
 // of the program (where the runs stand, due times, the site list, the browser). A run lives in the
 // event loop: Start sets the due times and returns, and each event comes from the scheduler at its
 // time. What happens is told to the run's observers.
+#include "HoldSet.h"
 #include "RunObserver.h"
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
@@ -87,6 +88,9 @@ public:
     // never does. Read at every due event, like every other setting.
     void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
     bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
+    // Due events wait while any of these holds (outside the active hours, on battery, ...); the
+    // end of a run never does. Each must outlive the engine or be replaced before it goes.
+    void SetHolds(std::vector<HoldSource*> holds);
 
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
@@ -115,6 +119,8 @@ private:
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
     bool heldByUser();
+    void holdsChanged();
+    void tellHold();
     void arm();
     void disarm();
     void restoreIdle();
@@ -147,6 +153,8 @@ private:
     std::string m_note;
     std::vector<RunObserver*> m_observers;
     bool m_toldHeld = false; // what the observers were last told
+    std::string m_toldHold;
+    HoldSet m_holds{[this] { holdsChanged(); }};
     DueTimes m_toldTimes;
     // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.
     std::shared_ptr<Engine*> m_self = std::make_shared<Engine*>(this);
