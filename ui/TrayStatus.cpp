@@ -35,9 +35,11 @@ QString DoneSoFar(const TrayStatus& s)
 
 QString TrayToolTip(const TrayStatus& s)
 {
-    if (s.state != TrayStatus::State::Idle && !s.note.isEmpty())
-        return TrayToolTip({s.state, s.secondsLeft, s.nextPageIn, s.nextCursorMoveIn, s.pages, s.cursorMoves, {}})
-               + QLatin1Char('\n') + s.note;
+    if (s.state != TrayStatus::State::Idle && !s.note.isEmpty()) {
+        TrayStatus withoutNote = s;
+        withoutNote.note.clear();
+        return TrayToolTip(withoutNote) + QLatin1Char('\n') + s.note;
+    }
     switch (s.state) {
     case TrayStatus::State::Idle:
         return QStringLiteral("Kestrova: ready");
@@ -46,7 +48,8 @@ QString TrayToolTip(const TrayStatus& s)
                + SecondsText(s.nextPageIn) + kDot + QStringLiteral("next cursor move in ") + SecondsText(s.nextCursorMoveIn) + kDot
                + DoneSoFar(s);
     case TrayStatus::State::Paused:
-        return QStringLiteral("paused while you use the computer\n") + ClockTime(s.secondsLeft)
+        return (s.hold.isEmpty() ? QStringLiteral("paused while you use the computer") : QStringLiteral("held: ") + s.hold)
+               + QLatin1Char('\n') + ClockTime(s.secondsLeft)
                + QStringLiteral(" left") + kDot + DoneSoFar(s);
     }
     return {};
@@ -56,13 +59,14 @@ TrayStatus TrayFigures::at(std::int32_t now) const
 {
     if (!m_running)
         return {};
-    return {m_held ? TrayStatus::State::Paused : TrayStatus::State::Running,
+    return {m_held || !m_hold.isEmpty() ? TrayStatus::State::Paused : TrayStatus::State::Running,
             std::int64_t{m_times.end} - now,
             std::int64_t{m_times.nextPage} - now,
             std::int64_t{m_times.nextCursorMove} - now,
             m_pages,
             m_cursorMoves,
-            m_note};
+            m_note,
+            m_hold};
 }
 
 void TrayFigures::runStarted(const DueTimes& times, std::string_view)
@@ -73,12 +77,18 @@ void TrayFigures::runStarted(const DueTimes& times, std::string_view)
     m_pages = 0;
     m_cursorMoves = 0;
     m_note.clear();
+    m_hold.clear();
 }
 
 void TrayFigures::pageShown(const ShownPage& page)
 {
     if (page.ofThisRun)
         ++m_pages;
+}
+
+void TrayFigures::holdChanged(const std::string& which)
+{
+    m_hold = QtText(which);
 }
 
 void TrayFigures::noteMade(std::string_view note)

@@ -19,12 +19,14 @@ struct TrayStatus {
     std::int64_t pages = 0;
     std::int64_t cursorMoves = 0;
     QString note = {}; // a word about the run that needs no answer, on a line of its own
+    QString hold = {}; // the hold that keeps the run's events waiting, when one does: "on battery"
 
     bool operator==(const TrayStatus&) const = default;
 };
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
-// computer" with the time left and the counts on a second line; a run's note on a line after.
+// computer" or "held: on battery" with the time left and the counts on a second line; a run's
+// note on a line after.
 QString TrayToolTip(const TrayStatus& status);
 
 // The run's figures as they are told: whether a run goes on and is held, its due times, the pages
@@ -42,6 +44,7 @@ public:
     void resumed() override { m_held = false; }
     void noteMade(std::string_view note) override;
     void runEnded() override { m_running = false; }
+    void holdChanged(const std::string& which) override;
 
 private:
     bool m_running = false;
@@ -50,6 +53,7 @@ private:
     std::int64_t m_pages = 0;
     std::int64_t m_cursorMoves = 0;
     QString m_note;
+    QString m_hold;
 };
 
 } // namespace kestrova::ui

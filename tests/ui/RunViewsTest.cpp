@@ -56,5 +56,19 @@ TEST(TrayFiguresTest, ANoteLastsAsLongAsItsRunAndAnEarlierRunsPageIsNotCounted)
     EXPECT_EQ(figures.at(0).note, "");
 }
 
+TEST(TrayFiguresTest, AHoldShowsTheRunPausedUntilItLetsGoOrTheRunEnds)
+{
+    using State = TrayStatus::State;
+    TrayFigures figures;
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    figures.holdChanged("on battery");
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Paused, 60, 1, 3, 0, 0, {}, "on battery"}));
+    figures.holdChanged("");
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
+    figures.holdChanged("on battery");
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/"); // the next run is told afresh
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
+}
+
 } // namespace
 } // namespace kestrova::ui::test

@@ -40,6 +40,11 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
          "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves\n"
          "the run uses the first 501"},
         {{State::Idle, 0, 0, 0, 0, 0, "the run uses the first 501"}, "Kestrova: ready"},
+        // A hold names itself in place of the person, and keeps the run's note.
+        {{State::Paused, 61, -3, -3, 4, 9, {}, "outside active hours until Mon 08:30"},
+         "held: outside active hours until Mon 08:30\n0:01:01 left \u00b7 4 pages, 9 cursor moves"},
+        {{State::Paused, 61, -3, -3, 4, 9, "the run uses the first 501", "on battery"},
+         "held: on battery\n0:01:01 left \u00b7 4 pages, 9 cursor moves\nthe run uses the first 501"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
