@@ -60,6 +60,11 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--headless", "--start"}, {.start = true, .headless = true}},
         {{"--pointer", "page"}, {.pointer = PointerPlace::Page}},
         {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
+        // A schedule is kept in its canonical text; off keeps none and turns the switch off.
+        {{"--active-hours", "mon-fri 8:30-12:00"}, {.keepActiveHours = true, .activeHours = "Mon-Fri 08:30-12:00"}},
+        {{"--active-hours", "off"}, {.keepActiveHours = false}},
+        {{"--pause-on-battery", "on", "--pause-when-full-screen=off"},
+         {.pauseOnBattery = true, .pauseWhenFullScreen = false}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -152,6 +157,15 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--pause-while-used"}, "Missing value after '--pause-while-used'."},
         {{"--pause-while-used", "yes"}, "--pause-while-used: 'yes' is neither on nor off."},
         {{"--pause-while-used", "OFF"}, "--pause-while-used: 'OFF' is neither on nor off."},
+        {{"--active-hours"}, "Missing value after '--active-hours'."},
+        {{"--active-hours", ""}, "--active-hours: '' is empty"},
+        {{"--active-hours", "Mon 25:00-26:00"}, "--active-hours: "},
+        {{"--active-hours", "Mon-Fri 09:00-09:00"}, "--active-hours: "},
+        {{"--active-hours", "Mon 9-10"}, "--active-hours: "},
+        {{"--active-hours", "OFF"}, "--active-hours: "},
+        {{"--no-window", "--active-hours", "Sun"}, "--active-hours: "},
+        {{"--pause-on-battery", "yes"}, "--pause-on-battery: 'yes' is neither on nor off."},
+        {{"--pause-when-full-screen", ""}, "--pause-when-full-screen: '' is neither on nor off."},
         {{"--webdriver"}, "Missing value after '--webdriver'."},
         {{"--webdriver", ""}, "--webdriver: '' is empty"},
         {{"--webdriver", "ftp://ann:s3cret@grid.example"}, "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."},
@@ -208,7 +222,8 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pointer <screen|page>", "--no-window", "--site-interval <S>",
                                    "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
-                                   "--confine <PERCENT>"})
+                                   "--confine <PERCENT>", "--active-hours <SPEC|off>",
+                                   "--pause-on-battery <on|off>", "--pause-when-full-screen <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";
