@@ -1,0 +1,116 @@
+#include "Holds.h"
+
+#include "platform/Failure.h"
+#include "platform/dbus/UPowerBattery.h"
+#include "platform/eventloop/ClockJumpWatch.h"
+#include "platform/qt/SettingsHome.h"
+#include "platform/x11/FullscreenWatch.h"
+#include "timing/ActiveHoursHold.h"
+
+#include <QSettings>
+#include <QSocketNotifier>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kestrova::app {
+namespace {
+
+const QString kKeepActiveHours = QStringLiteral("run/keepActiveHours");
+const QString kActiveHours = QStringLiteral("run/activeHours");
+const QString kPauseOnBattery = QStringLiteral("run/pauseOnBattery");
+const QString kPauseWhenFullScreen = QStringLiteral("run/pauseWhenFullScreen");
+
+bool OnWayland(const char* sessionType)
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (wayland && *wayland) || (sessionType && std::strcmp(sessionType, "wayland") == 0);
+}
+
+} // namespace
+
+HoldChoice LoadHoldChoice(bool trayPresent)
+{
+    HoldChoice choice;
+    choice.pauseWhenFullScreen = trayPresent;
+    if (!SettingsHaveAHome())
+        return choice;
+    const QSettings settings;
+    choice.activeHours = settings.value(kActiveHours).toString().toStdString();
+    choice.keepActiveHours = settings.value(kKeepActiveHours, false).toBool();
+    choice.pauseOnBattery = settings.value(kPauseOnBattery, false).toBool();
+    choice.pauseWhenFullScreen = settings.value(kPauseWhenFullScreen, trayPresent).toBool();
+    try {
+        choice.activeHours = ActiveHours::parse(choice.activeHours).text();
+    } catch (const Failure&) {
+        choice.keepActiveHours = false; // edited by hand: the dialog shows it and says what is wrong
+    }
+    return choice;
+}
+
+std::optional<QString> StoreHoldChoice(const HoldChoice& choice)
+{
+    if (!SettingsHaveAHome())
+        return QStringLiteral("kestrova: %1; the holds keep their new state only until Kestrova ends.")
+            .arg(QLatin1String(kNoSettingsHome));
+    QSettings settings;
+    settings.setValue(kKeepActiveHours, choice.keepActiveHours);
+    settings.setValue(kActiveHours, QString::fromStdString(choice.activeHours));
+    settings.setValue(kPauseOnBattery, choice.pauseOnBattery);
+    settings.setValue(kPauseWhenFullScreen, choice.pauseWhenFullScreen);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return std::nullopt;
+    return QStringLiteral("kestrova: cannot write the settings file %1; the holds keep their new state only until "
+                          "Kestrova ends.")
+        .arg(settings.fileName());
+}
+
+HoldChoice WithPresets(HoldChoice choice, const Presets& presets)
+{
+    choice.keepActiveHours = presets.keepActiveHours.value_or(choice.keepActiveHours);
+    if (presets.activeHours)
+        choice.activeHours = presets.activeHours->toStdString();
+    choice.pauseOnBattery = presets.pauseOnBattery.value_or(choice.pauseOnBattery);
+    choice.pauseWhenFullScreen = presets.pauseWhenFullScreen.value_or(choice.pauseWhenFullScreen);
+    return choice;
+}
+
+RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, const char* sessionType,
+                   const std::function<void(const QString&)>& say)
+{
+    if (choice.keepActiveHours) {
+        m_hours = std::make_unique<ActiveHoursHold>(ActiveHours::parse(choice.activeHours), m_wall, scheduler);
+        // The schedule's task counts on the run's clock, which neither a set clock nor a suspend moves.
+        m_clockJumps = std::make_unique<ClockJumpWatch>([this] { m_hours->refresh(); });
+    }
+    if (choice.pauseOnBattery)
+        m_battery = std::make_unique<UPowerBattery>();
+    if (!choice.pauseWhenFullScreen || !windowed)
+        return;
+    if (OnWayland(sessionType)) {
+        say(QStringLiteral("kestrova: on Wayland Kestrova cannot tell whether another program is full screen; "
+                           "it runs as if none were."));
+        return;
+    }
+    m_fullScreen = std::make_unique<FullscreenWatch>();
+    if (m_fullScreen->fd() >= 0) {
+        m_fullScreenEvents = std::make_unique<QSocketNotifier>(m_fullScreen->fd(), QSocketNotifier::Read);
+        QObject::connect(m_fullScreenEvents.get(), &QSocketNotifier::activated, m_fullScreenEvents.get(),
+                         [this] { m_fullScreen->dispatch(); });
+    }
+}
+
+RunHolds::~RunHolds() = default;
+
+std::vector<HoldSource*> RunHolds::sources() const
+{
+    std::vector<HoldSource*> sources;
+    for (HoldSource* source : {static_cast<HoldSource*>(m_hours.get()), static_cast<HoldSource*>(m_battery.get()),
+                               static_cast<HoldSource*>(m_fullScreen.get())})
+        if (source)
+            sources.push_back(source);
+    return sources;
+}
+
+} // namespace kestrova::app
