@@ -160,6 +160,8 @@ std::optional<QString> SetActiveHours(const QString& value, Presets& presets)
             why.erase(0, kPrefix.size());
         // On one line whatever the value held.
         std::replace_if(why.begin(), why.end(), [](char c) { return c >= 0 && c < 0x20; }, ' ');
+        if (!why.ends_with('.'))
+            why += '.';
         return QStringLiteral("--active-hours: %1").arg(QString::fromStdString(why));
     }
 }

@@ -79,7 +79,7 @@ HoldChoice WithPresets(HoldChoice choice, const Presets& presets)
 RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, const char* sessionType,
                    const std::function<void(const QString&)>& say)
 {
-    if (choice.keepActiveHours) {
+    if (choice.keepActiveHours && !choice.activeHours.empty()) {
         m_hours = std::make_unique<ActiveHoursHold>(ActiveHours::parse(choice.activeHours), m_wall, scheduler);
         // The schedule's task counts on the run's clock, which neither a set clock nor a suspend moves.
         m_clockJumps = std::make_unique<ClockJumpWatch>([this] { m_hours->refresh(); });

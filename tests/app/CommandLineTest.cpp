@@ -160,7 +160,7 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--active-hours"}, "Missing value after '--active-hours'."},
         {{"--active-hours", ""}, "--active-hours: '' is empty"},
         {{"--active-hours", "Mon 25:00-26:00"}, "--active-hours: "},
-        {{"--active-hours", "Mon-Fri 09:00-09:00"}, "--active-hours: "},
+        {{"--active-hours", "Mon-Fri 09:00-09:00"}, "--active-hours: the range '09:00-09:00' is empty."},
         {{"--active-hours", "Mon 9-10"}, "--active-hours: "},
         {{"--active-hours", "OFF"}, "--active-hours: "},
         {{"--no-window", "--active-hours", "Sun"}, "--active-hours: "},
