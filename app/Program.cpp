@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "platform/eventloop/SignalExit.h"
+#include "ui/ActiveHoursDialog.h"
 #include "ui/WindowControls.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@ Program::Program(Backends backends, const Presets& presets)
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
     holdsChosen(m_remembered, m_holdChoice);
     addHoldSwitches();
+    QObject::connect(&m_windows.main(), &ui::MainWindow::activeHoursRequested, &m_windows.main(),
+                     [this] { askActiveHours(); });
 
     ui::MainWindow& main = m_windows.main();
     WindowServices* services = m_backends.windows.get();
@@ -70,6 +73,21 @@ void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
     m_engine.SetHolds(m_holds->sources());
 }
 
+// The active hours' dialog, from the tray or the main window; OK keeps what it says.
+void Program::askActiveHours()
+{
+    const auto chosen =
+        ui::ActiveHoursDialog::Ask({m_holdChoice.keepActiveHours, m_holdChoice.activeHours}, &m_windows.main());
+    if (!chosen)
+        return;
+    HoldChoice remembered = m_remembered;
+    HoldChoice now = m_holdChoice;
+    remembered.keepActiveHours = now.keepActiveHours = chosen->keep;
+    remembered.activeHours = now.activeHours = chosen->schedule;
+    holdsChosen(remembered, now);
+    m_keepActiveHours->setChecked(now.keepActiveHours);
+}
+
 // The tray's switches of the holds, before its Exit.
 void Program::addHoldSwitches()
 {
@@ -80,7 +98,14 @@ void Program::addHoldSwitches()
         action->setCheckable(true);
         action->setChecked(m_holdChoice.*setting);
         menu.insertAction(exit, action);
-        QObject::connect(action, &QAction::triggered, &menu, [this, setting](bool on) {
+        if (setting == &HoldChoice::keepActiveHours)
+            m_keepActiveHours = action;
+        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
+            if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
+                action->setChecked(false); // a schedule first
+                askActiveHours();
+                return;
+            }
             HoldChoice remembered = m_remembered;
             HoldChoice now = m_holdChoice;
             remembered.*setting = now.*setting = on;
@@ -88,6 +113,9 @@ void Program::addHoldSwitches()
         });
     };
     addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
+    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
+    menu.insertAction(exit, dialog);
+    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
     addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
     addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
     menu.insertSeparator(exit);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+
 namespace kestrova::app {
 
 class Program {
@@ -25,6 +27,7 @@ public:
 
 private:
     void addHoldSwitches();
+    void askActiveHours();
     void holdsChosen(const HoldChoice& remembered, const HoldChoice& now);
 
     Backends m_backends;
@@ -35,6 +38,7 @@ private:
     Engine m_engine;
     ui::TrayIcon m_tray;
     std::unique_ptr<QSocketNotifier> m_signals;
+    QAction* m_keepActiveHours = nullptr; // the tray's switch, owned by its menu
 };
 
 } // namespace kestrova::app

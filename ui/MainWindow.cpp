@@ -74,6 +74,7 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::ConfineCursorMoves).name, Kind::Box, "frmMouse", nullptr, 5520, 1080, 855, 315, 25, 9.75},
     {control::kMouseClick, Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
     {control::kAdvMouseClicks, Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
+    {"cmdActiveHours", Kind::Button, "frmMouse", "Active hours...", 5400, 1560, 1095, 435, 36, 8.25},
 
     {"cmdQuestion3", Kind::Button, "frmGeneral", "?", 6120, 240, 375, 435, 28, 13.5},
     {"lblBrowsingTime", Kind::Label, "frmGeneral", "Random Browsing Time", 240, 360, 1215, 495, 20, 8.25},
@@ -219,6 +220,7 @@ void MainWindow::connectHandlers()
     connect(&m_actions->stop(), &QAction::triggered, this, &MainWindow::stopRequested);
     connect(&m_actions->exit(), &QAction::triggered, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
+    connect(control<QPushButton>("cmdActiveHours"), &QPushButton::clicked, this, &MainWindow::activeHoursRequested);
 
     // The interval display switches: the advanced button and the interval pair share one place.
     const auto intervalSwitch = [this](std::string_view check, std::string_view button, std::string_view label,

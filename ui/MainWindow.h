@@ -54,6 +54,8 @@ signals:
     void startRequested();
     void stopRequested();
     void exitRequested();
+    // "Active hours..." in the Cursor Movement frame: the program opens its dialog.
+    void activeHoursRequested();
     // A "?" button or the description button: the help window shows `fileName` from the program's
     // folder under `caption`.
     void helpRequested(const QString& fileName, const QString& caption);

@@ -254,6 +254,19 @@ TEST_F(MainWindowFixture, PauseCheckBoxTakesFreeSpaceOfTheWebSitesFrame)
         EXPECT_FALSE(box->geometry().intersects(other->geometry())) << other->objectName().toStdString();
     }
     EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+
+    // The same for the active hours' button in the Cursor Movement frame; it asks for the dialog.
+    auto* button = main<QPushButton>("cmdActiveHours");
+    EXPECT_EQ(button->parentWidget(), main("frmMouse"));
+    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != button) {
+            EXPECT_FALSE(button->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
+    QSignalSpy asked(m_window, &MainWindow::activeHoursRequested);
+    click(button);
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
