@@ -5,6 +5,7 @@
 #include "platform/eventloop/ClockJumpWatch.h"
 #include "platform/qt/SettingsHome.h"
 #include "platform/x11/FullscreenWatch.h"
+#include "platform/x11/OurWindows.h"
 #include "timing/ActiveHoursHold.h"
 
 #include <QSettings>
@@ -93,7 +94,8 @@ RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed
                            "it runs as if none were."));
         return;
     }
-    m_fullScreen = std::make_unique<FullscreenWatch>();
+    // The run's own browser going full screen (a page may ask it to) must not hold the run.
+    m_fullScreen = std::make_unique<FullscreenWatch>(WindowsOfThisProcessTree());
     if (m_fullScreen->fd() >= 0) {
         m_fullScreenEvents = std::make_unique<QSocketNotifier>(m_fullScreen->fd(), QSocketNotifier::Read);
         QObject::connect(m_fullScreenEvents.get(), &QSocketNotifier::activated, m_fullScreenEvents.get(),
