@@ -2,10 +2,10 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <sys/inotify.h>
 #include <sys/timerfd.h>
@@ -13,8 +13,12 @@
 
 namespace kestrova {
 
-ClockJumpWatch::ClockJumpWatch(std::function<void()> jumped) : m_jumped(std::move(jumped))
+ClockJumpWatch::ClockJumpWatch(std::function<void()> jumped, const std::string& zoneFile)
+    : m_jumped(std::move(jumped))
 {
+    const auto slash = zoneFile.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : zoneFile.substr(0, std::max<std::size_t>(slash, 1));
+    m_zoneName = zoneFile.substr(slash == std::string::npos ? 0 : slash + 1);
     m_timer = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_timer >= 0) {
         armTimer();
@@ -23,7 +27,7 @@ ClockJumpWatch::ClockJumpWatch(std::function<void()> jumped) : m_jumped(std::mov
     }
     // /etc/localtime is mostly a link that the system replaces: the folder's entries are watched.
     m_zone = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_zone >= 0 && ::inotify_add_watch(m_zone, "/etc", IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) >= 0) {
+    if (m_zone >= 0 && ::inotify_add_watch(m_zone, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) >= 0) {
         m_zoneNotifier = std::make_unique<QSocketNotifier>(m_zone, QSocketNotifier::Read);
         connect(m_zoneNotifier.get(), &QSocketNotifier::activated, this, [this] { zoneReadable(); });
     }
@@ -65,7 +69,7 @@ void ClockJumpWatch::zoneReadable()
     while ((got = ::read(m_zone, buffer.data(), buffer.size())) > 0) {
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-            zone = zone || (event->len > 0 && std::strcmp(event->name, "localtime") == 0);
+            zone = zone || (event->len > 0 && event->name == m_zoneName);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 
@@ -15,8 +16,9 @@ namespace kestrova {
 class ClockJumpWatch final : public QObject {
 public:
     // `jumped` is called on the event loop's thread after each such change. Where the system
-    // offers neither descriptor, it is never called.
-    explicit ClockJumpWatch(std::function<void()> jumped);
+    // offers neither descriptor, it is never called. `zoneFile` is the time zone's file, whose
+    // folder is watched for it being written or replaced.
+    explicit ClockJumpWatch(std::function<void()> jumped, const std::string& zoneFile = "/etc/localtime");
     ~ClockJumpWatch() override;
     ClockJumpWatch(const ClockJumpWatch&) = delete;
     ClockJumpWatch& operator=(const ClockJumpWatch&) = delete;
@@ -27,6 +29,7 @@ private:
     void zoneReadable();
 
     std::function<void()> m_jumped;
+    std::string m_zoneName; // the file's name in its folder
     int m_timer = -1;
     int m_zone = -1;
     std::unique_ptr<QSocketNotifier> m_timerNotifier;
