@@ -1,8 +1,6 @@
 #pragma once
-// The holds a run keeps to, as the person chose them (remembered in the settings file beside
-// "Pause while I use the computer") and as the command line sets them for one launch, and the
-// hold sources built from that choice.
-#include "app/CommandLine.h"
+// The hold sources built from the person's choice of holds, with their watches on Qt's event loop.
+#include "app/HoldChoice.h"
 #include "platform/HoldSource.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemWallClock.h"
@@ -25,23 +23,6 @@ class UPowerBattery;
 } // namespace kestrova
 
 namespace kestrova::app {
-
-struct HoldChoice {
-    bool keepActiveHours = false;
-    std::string activeHours; // canonical text; kept while the switch is off
-    bool pauseOnBattery = false;
-    bool pauseWhenFullScreen = false;
-
-    bool operator==(const HoldChoice&) const = default;
-};
-
-// From the settings file; "Pause while another program is full screen" is on by default only
-// where a tray is present. A schedule that no longer parses is kept off.
-HoldChoice LoadHoldChoice(bool trayPresent);
-// Empty once written; otherwise one line that says which file could not be written.
-std::optional<QString> StoreHoldChoice(const HoldChoice& choice);
-// The choice with the command line's presets for this launch laid over it.
-HoldChoice WithPresets(HoldChoice choice, const Presets& presets);
 
 // The hold sources of a choice, on the run's scheduler, with their watches on Qt's event loop.
 // Hand `sources()` to the engine, and take them back before this goes.
