@@ -8,7 +8,6 @@ void HoldSet::follow(std::vector<HoldSource*> sources)
 {
     release();
     m_sources = std::move(sources);
-    m_noted.assign(m_sources.size(), false);
     for (HoldSource* source : m_sources)
         source->changed = [this] { m_changed(); };
 }
@@ -18,7 +17,6 @@ void HoldSet::release()
     for (HoldSource* source : m_sources)
         source->changed = nullptr;
     m_sources.clear();
-    m_noted.clear();
 }
 
 std::string HoldSet::applying() const
@@ -31,14 +29,15 @@ std::string HoldSet::applying() const
 
 std::vector<std::string> HoldSet::takeNewNotes()
 {
-    std::vector<std::string> notes;
-    for (std::size_t i = 0; i < m_sources.size(); ++i) {
-        const auto note = m_sources[i]->note();
-        if (note && !m_noted[i])
-            notes.push_back(*note);
-        m_noted[i] = note.has_value();
+    std::set<std::string> now;
+    std::vector<std::string> fresh;
+    for (const HoldSource* source : m_sources) {
+        const auto note = source->note();
+        if (note && now.insert(*note).second && !m_noted.contains(*note))
+            fresh.push_back(*note);
     }
-    return notes;
+    m_noted = std::move(now);
+    return fresh;
 }
 
 } // namespace kestrova

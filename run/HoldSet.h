@@ -4,6 +4,7 @@
 #include "platform/HoldSource.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +25,9 @@ public:
 
     // The name of the first source that holds, in the order given; empty when none does.
     std::string applying() const;
-    // The notes that appeared since last asked: each source's note is told once, when it appears,
-    // and again only after it went away and came back.
+    // The notes that appeared since last asked: each note is told once, when it appears, and again
+    // only after it went away and came back; a source that replaces one with the same note (its
+    // switch turned off and on) tells nothing new.
     std::vector<std::string> takeNewNotes();
 
 private:
@@ -33,7 +35,7 @@ private:
 
     std::function<void()> m_changed;
     std::vector<HoldSource*> m_sources;
-    std::vector<bool> m_noted; // per source: its note was handed out and has not gone since
+    std::set<std::string> m_noted; // the notes handed out that have not gone since
 };
 
 } // namespace kestrova

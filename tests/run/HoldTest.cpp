@@ -125,6 +125,17 @@ TEST_F(Holding, ANoteIsReportedOnceWhenItAppearsAndTheSourceDoesNotHold)
     EXPECT_EQ(windows.reports.back(), "no UPower on the system bus: running as on mains power");
     EXPECT_TRUE(anyWithin(pointer.moveTimes, 10, 20));
     EXPECT_TRUE(observer.starting("hold ").empty());
+
+    // The same source built anew (its switch turned off and on) says nothing new; a note that
+    // went and came back is said again.
+    FakeHold again{"on battery"};
+    again.setNote("no UPower on the system bus: running as on mains power");
+    engine.SetHolds({&hours, &again});
+    EXPECT_EQ(windows.reports.size(), before + 1);
+    again.setNote(std::nullopt);
+    again.setNote("no UPower on the system bus: running as on mains power");
+    EXPECT_EQ(windows.reports.size(), before + 2);
+    engine.SetHolds({&hours, &battery}); // before `again` goes
 }
 
 } // namespace
