@@ -5,10 +5,12 @@
 #include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Catalogue.h"
 #include "settings/Conversions.h"
+#include "timing/ActiveHours.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -143,6 +145,51 @@ std::optional<QString> SetDwell(const QString& value, Presets& presets)
     return std::nullopt;
 }
 
+// on or off, into one of the presets' switches for this launch.
+template <std::optional<bool> Presets::*setting>
+std::optional<QString> SetOnOff(const QString& value, Presets& presets, const char* option)
+{
+    if (value != QLatin1String("on") && value != QLatin1String("off"))
+        return QStringLiteral("--%1: %2 is neither on nor off.").arg(QLatin1String(option), Quoted(value));
+    presets.*setting = value == QLatin1String("on");
+    return std::nullopt;
+}
+
+std::optional<QString> SetPauseOnBattery(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::pauseOnBattery>(value, presets, "pause-on-battery");
+}
+
+std::optional<QString> SetPauseWhenFullScreen(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::pauseWhenFullScreen>(value, presets, "pause-when-full-screen");
+}
+
+// A schedule, kept in its canonical text, or "off". A blank one would never let a run act.
+std::optional<QString> SetActiveHours(const QString& value, Presets& presets)
+{
+    presets.keepActiveHours = value != QLatin1String("off");
+    if (!*presets.keepActiveHours)
+        return std::nullopt;
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("--active-hours: %1 is empty; give days and times, such as 'Mon-Fri 08:30-17:30', or off.")
+            .arg(Quoted(value));
+    try {
+        presets.activeHours = QString::fromStdString(ActiveHours::parse(value.toStdString()).text());
+        return std::nullopt;
+    } catch (const Failure& failure) {
+        std::string why = failure.what();
+        constexpr std::string_view kPrefix = "Active hours: ";
+        if (why.starts_with(kPrefix))
+            why.erase(0, kPrefix.size());
+        // On one line whatever the value held.
+        std::replace_if(why.begin(), why.end(), [](char c) { return c >= 0 && c < 0x20; }, ' ');
+        if (!why.ends_with('.'))
+            why += '.';
+        return QStringLiteral("--active-hours: %1").arg(QString::fromStdString(why));
+    }
+}
+
 // "local", or a URL that a browser session can be asked of.
 std::optional<QString> SetWebDriver(const QString& value, Presets& presets)
 {
@@ -255,6 +302,13 @@ const Option kOptions[] = {
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},
+    {"active-hours", 0, "SPEC|off", Runs::Any, SetActiveHours,
+     "Keep to active hours, for this launch only: outside them a run holds its events. SPEC is days with time "
+     "ranges, such as 'Mon-Fri 08:30-12:00,13:00-17:30; Sat 22:00-02:00'; off turns the schedule off."},
+    {"pause-on-battery", 0, "on|off", Runs::Any, SetPauseOnBattery,
+     "Pause on battery: on or off, for this launch only."},
+    {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
+     "Pause while another program is full screen (X11): on or off, for this launch only."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "

@@ -61,6 +61,12 @@ struct Presets {
     // A run with no window, no X connection and no tray, started at once; it implies headless
     // and the page's pointer.
     bool noWindow = false;
+    // The holds for this launch; the settings file keeps the person's choice. A schedule given
+    // (canonical text) turns "Keep to active hours" on; "off" turns it off and keeps the schedule.
+    std::optional<bool> keepActiveHours = std::nullopt;
+    std::optional<QString> activeHours = std::nullopt;
+    std::optional<bool> pauseOnBattery = std::nullopt;
+    std::optional<bool> pauseWhenFullScreen = std::nullopt;
     // What the window's boxes would hold for such a run, by control name, in the order given:
     // texts as typed, check boxes as "1" or "0". Checked already with the boxes' own rules.
     std::vector<std::pair<std::string, std::string>> settings = {};

@@ -1,6 +1,7 @@
 #include "NoWindow.h"
 
 #include "Backends.h"
+#include "Holds.h"
 #include "NoWindowParts.h"
 #include "RealParts.h"
 
@@ -55,6 +56,8 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     StatusLines status(stdout);
     CommandLineControls controls(status);
     StandardErrorServices services(status);
+    // Before the engine, which lets go of them as it goes; no display to watch for full screen.
+    const RunHolds holds(WithPresets(LoadHoldChoice(false), presets), *backends.scheduler, false, nullptr, Say);
     WatchedPointer pointer(*backends.pointer);
     StatusLineObserver statusLines(status, pointer);
     Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,
@@ -62,6 +65,7 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     engine.SetPauseWhileUserActive(false);
     engine.SetPagePointerShared(backends.place == PointerPlace::Page);
     engine.AddObserver(statusLines);
+    engine.SetHolds(holds.sources());
 
     SetBoxes(presets, controls);
     const auto signalWatch = ExitOnSignals([&engine] { engine.Exit(); });

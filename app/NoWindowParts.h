@@ -106,10 +106,17 @@ public:
         m_status.write((deltaY < 0 ? "scroll up " : "scroll down ") + std::to_string(deltaY < 0 ? -deltaY : deltaY));
     }
     void cursorMoveMade() override { m_status.write(m_pointer.moveDone()); }
+    // "held: on battery" when a hold begins, "resumed after: on battery" when none applies any more.
+    void holdChanged(const std::string& which) override
+    {
+        m_status.write(which.empty() ? "resumed after: " + m_hold : "held: " + which);
+        m_hold = which;
+    }
 
 private:
     StatusLines& m_status;
     WatchedPointer& m_pointer;
+    std::string m_hold;
 };
 
 } // namespace kestrova::app

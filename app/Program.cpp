@@ -5,12 +5,21 @@
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "platform/eventloop/SignalExit.h"
+#include "ui/ActiveHoursDialog.h"
 #include "ui/WindowControls.h"
+
+#include <QAction>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace kestrova::app {
 
-Program::Program(Backends backends)
+Program::Program(Backends backends, const Presets& presets)
     : m_backends(std::move(backends)),
+      m_remembered(LoadHoldChoice(QSystemTrayIcon::isSystemTrayAvailable())),
+      m_holdChoice(WithPresets(m_remembered, presets)),
       m_windows(*m_backends.windows, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
@@ -22,6 +31,10 @@ Program::Program(Backends backends)
     m_engine.SetPagePointerShared(m_backends.place == PointerPlace::Page);
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
+    holdsChosen(m_remembered, m_holdChoice);
+    addHoldSwitches();
+    QObject::connect(&m_windows.main(), &ui::MainWindow::activeHoursRequested, &m_windows.main(),
+                     [this] { askActiveHours(); });
 
     // The kept server; one that the Browser dialog keeps now takes over at the next start.
     m_tray.setBrowser(ReadKeptBrowser().name);
@@ -46,6 +59,76 @@ Program::Program(Backends backends)
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
     m_signals = ExitOnSignals([this] { m_engine.Exit(); });
+}
+
+namespace {
+
+void SayLine(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
+
+} // namespace
+
+// The holds anew, for the run going on and those to come; a change the person made is remembered.
+void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
+{
+    if (remembered != m_remembered) {
+        m_remembered = remembered;
+        if (const auto failed = StoreHoldChoice(m_remembered))
+            SayLine(*failed);
+    }
+    m_holdChoice = now;
+    m_engine.SetHolds({});
+    m_holds.reset();
+    m_holds = std::make_unique<RunHolds>(m_holdChoice, *m_backends.scheduler, true, std::getenv("XDG_SESSION_TYPE"),
+                                         SayLine);
+    m_engine.SetHolds(m_holds->sources());
+}
+
+// The active hours' dialog, from the tray or the main window; OK keeps what it says.
+void Program::askActiveHours()
+{
+    const auto chosen =
+        ui::ActiveHoursDialog::Ask({m_holdChoice.keepActiveHours, m_holdChoice.activeHours}, &m_windows.main());
+    if (!chosen)
+        return;
+    HoldChoice remembered = m_remembered;
+    HoldChoice now = m_holdChoice;
+    remembered.keepActiveHours = now.keepActiveHours = chosen->keep;
+    remembered.activeHours = now.activeHours = chosen->schedule;
+    holdsChosen(remembered, now);
+    m_keepActiveHours->setChecked(now.keepActiveHours);
+}
+
+// The tray's switches of the holds, before its Exit.
+void Program::addHoldSwitches()
+{
+    QMenu& menu = m_tray.menu();
+    QAction* exit = menu.actions().isEmpty() ? nullptr : menu.actions().last();
+    const auto addSwitch = [&](const char* text, bool HoldChoice::*setting) {
+        auto* action = new QAction(QString::fromUtf8(text), &menu); // owned by the menu
+        action->setCheckable(true);
+        action->setChecked(m_holdChoice.*setting);
+        menu.insertAction(exit, action);
+        if (setting == &HoldChoice::keepActiveHours)
+            m_keepActiveHours = action;
+        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
+            if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
+                action->setChecked(false); // a schedule first
+                askActiveHours();
+                return;
+            }
+            HoldChoice remembered = m_remembered;
+            HoldChoice now = m_holdChoice;
+            remembered.*setting = now.*setting = on;
+            holdsChosen(remembered, now);
+        });
+    };
+    addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
+    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
+    menu.insertAction(exit, dialog);
+    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
+    addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
+    addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
+    menu.insertSeparator(exit);
 }
 
 } // namespace kestrova::app

@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts()));
+    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts()), presets);
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))

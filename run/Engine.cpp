@@ -115,6 +115,8 @@ void Engine::Start(const RunSettings& settings)
     tell([&](RunObserver& o) { o.runStarted(m_toldTimes, m_sites.UrlList(0)); });
     if (!m_note.empty())
         tell([&](RunObserver& o) { o.noteMade(m_note); });
+    m_toldHold.clear();
+    tellHold();
     m_driver.CheckAvailable(WhileAlive(m_self, [run = m_run](Engine& engine, const std::optional<std::string>& failure) {
         engine.browserChecked(failure, run);
     }));
@@ -222,6 +224,8 @@ void Engine::afterCursorMove()
 // Asked only when an event is due, so that a run with nothing due asks nothing of the display.
 bool Engine::heldByUser()
 {
+    if (!m_holds.applying().empty())
+        return true; // the hold's change wakes the run when it lets go
     const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
     const bool held = since && *since < kUserQuiet;
     if (held) {
@@ -337,12 +341,40 @@ void Engine::arm()
     disarm();
     if (!running())
         return;
-    const std::int64_t hold = m_state == State::Held ? m_heldUntil : 0;
+    const std::int64_t hold = !m_holds.applying().empty() ? m_endAt : m_state == State::Held ? m_heldUntil : 0;
     std::int64_t wake = std::min(m_endAt, std::max(m_cursorDue, hold));
     if (!m_siteInFlight)
         wake = std::min(wake, std::max(m_webDue, hold));
     m_pass = m_platform.scheduler.at(wake, [this] { pass(); });
     tellChanges();
+}
+
+void Engine::SetHolds(std::vector<HoldSource*> holds)
+{
+    m_holds.follow(std::move(holds));
+    holdsChanged();
+}
+
+// A hold began or let go: the run is told at once and, when none applies any more, its due events
+// come without waiting for a pass set for the end.
+void Engine::holdsChanged()
+{
+    for (const std::string& note : m_holds.takeNewNotes())
+        m_platform.windows.report(note);
+    if (!running())
+        return;
+    tellHold();
+    if (!m_cursor.Moving() && m_pass != 0)
+        arm();
+}
+
+void Engine::tellHold()
+{
+    std::string which = m_holds.applying();
+    if (which == m_toldHold)
+        return;
+    m_toldHold = std::move(which);
+    tell([this](RunObserver& o) { o.holdChanged(m_toldHold); });
 }
 
 void Engine::disarm()

@@ -4,6 +4,7 @@
 // event loop: Start sets the due times and returns, and each event comes from the scheduler at its
 // time. What happens is told to the run's observers.
 #include "PageVisit.h"
+#include "HoldSet.h"
 #include "RunObserver.h"
 #include "cursor/CursorMotion.h"
 #include "platform/Platform.h"
@@ -91,6 +92,9 @@ public:
     // Set when the cursor moves go to the page's own pointer, which a visit's link paths use too:
     // a cursor move and a link's path then never overlap, the second waiting for the first.
     void SetPagePointerShared(bool shared) { m_pagePointerShared = shared; }
+    // Due events wait while any of these holds (outside the active hours, on battery, ...); the
+    // end of a run never does. Each must outlive the engine or be replaced before it goes.
+    void SetHolds(std::vector<HoldSource*> holds);
 
     void ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced);
     void ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced);
@@ -123,6 +127,8 @@ private:
     void visitPathEnded();
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
     bool heldByUser();
+    void holdsChanged();
+    void tellHold();
     void arm();
     void disarm();
     void restoreIdle();
@@ -158,6 +164,8 @@ private:
     std::string m_note;
     std::vector<RunObserver*> m_observers;
     bool m_toldHeld = false; // what the observers were last told
+    std::string m_toldHold;
+    HoldSet m_holds{[this] { holdsChanged(); }};
     DueTimes m_toldTimes;
     // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.
     std::shared_ptr<Engine*> m_self = std::make_shared<Engine*>(this);

@@ -66,6 +66,9 @@ public:
     virtual void noteMade(std::string_view) {}
     // The run is over: by Stop, by its browsing time, by a browser that cannot be driven, by Exit.
     virtual void runEnded() {}
+    // Which hold keeps the run's events waiting ("on battery"); empty when none does any more.
+    // Told while a run goes on, when it changes.
+    virtual void holdChanged(const std::string& /*which*/) {}
 };
 
 } // namespace kestrova

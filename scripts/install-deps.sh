@@ -25,7 +25,7 @@ test_packages=(
   clang libclang-rt-14-dev libqt6test6
   libgtest-dev libgmock-dev libbenchmark-dev
   xdotool xclip imagemagick python3 procps trayer weston xwayland
-  dbus-daemon python3-dbusmock openbox wmctrl
+  dbus-daemon python3-dbusmock openbox wmctrl dbus-bin tzdata
   lintian desktop-file-utils appstream man-db systemd
 )
 

@@ -68,7 +68,7 @@ const ControlSpec kControls[] = {
     // page beside the list file's label.
     {control::kLikeAPerson, Kind::Check, "frmWeb", "Browse like a person", 3720, 225, 2340, 255, 35, 8.25},
     {SettingOf(Box::Dwell).labelledBy, Kind::Label, "frmWeb", nullptr, 4500, 1545, 1485, 255, 36, 8.25},
-    {SettingOf(Box::Dwell).name, Kind::Box, "frmWeb", nullptr, 6000, 1500, 495, 285, 36, 8.25},
+    {SettingOf(Box::Dwell).name, Kind::Box, "frmWeb", nullptr, 6000, 1500, 495, 285, 37, 8.25},
 
     {"cmdQuestion2", Kind::Button, "frmMouse", "?", 6120, 240, 375, 435, 27, 13.5},
     {"cmdAdvancedTimingCursor", Kind::Button, "frmMouse", "Advanced Timing Settings", 360, 360, 3255, 615, 30, 9.75},
@@ -80,6 +80,7 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::ConfineCursorMoves).name, Kind::Box, "frmMouse", nullptr, 5520, 1080, 855, 315, 25, 9.75},
     {control::kMouseClick, Kind::Check, "frmMouse", "Mouse Double Click    Begin/End of Cursor Move", 240, 1440, 2340, 555, 31, 8.25},
     {control::kAdvMouseClicks, Kind::Check, "frmMouse", "Mouse Double Clicks During Cursor Move", 3360, 1560, 1980, 435, 32, 8.25},
+    {"cmdActiveHours", Kind::Button, "frmMouse", "Active hours\u2026", 5400, 1560, 1095, 435, 38, 8.25},
 
     {"cmdQuestion3", Kind::Button, "frmGeneral", "?", 6120, 240, 375, 435, 28, 13.5},
     {"lblBrowsingTime", Kind::Label, "frmGeneral", "Random Browsing Time", 240, 360, 1215, 495, 20, 8.25},
@@ -88,7 +89,7 @@ const ControlSpec kControls[] = {
     {SettingOf(Box::BrowsingMinutes).name, Kind::Box, "frmGeneral", nullptr, 3360, 360, 735, 360, 22, 9.75},
     {SettingOf(Box::BrowsingMinutes).labelledBy, Kind::Label, "frmGeneral", nullptr, 4320, 480, 855, 255, 24, 9.75},
     // Opens the Browser dialog; it sits in free space and comes last in the focus order.
-    {kBrowserButton, Kind::Button, "frmGeneral", "Browser\u2026", 5220, 360, 870, 375, 35, 8.25},
+    {kBrowserButton, Kind::Button, "frmGeneral", "Browser\u2026", 5220, 360, 870, 375, 39, 8.25},
 };
 
 // The boxes a run reads take their start texts, and the controls beside them their labels, from the
@@ -230,6 +231,7 @@ void MainWindow::connectHandlers()
     connect(&m_actions->exit(), &QAction::triggered, this, &MainWindow::exitRequested);
     connect(control<QPushButton>("cmdUrlFile"), &QPushButton::clicked, this, &MainWindow::chooseListFile);
     connect(control<QPushButton>(kBrowserButton), &QPushButton::clicked, this, &MainWindow::browserRequested);
+    connect(control<QPushButton>("cmdActiveHours"), &QPushButton::clicked, this, &MainWindow::activeHoursRequested);
 
     // The interval display switches: the advanced button and the interval pair share one place.
     const auto intervalSwitch = [this](std::string_view check, std::string_view button, std::string_view label,

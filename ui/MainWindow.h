@@ -61,6 +61,8 @@ signals:
     void exitRequested();
     // The Browser button: where runs find their browser is to be chosen.
     void browserRequested();
+    // "Active hours…" in the Cursor Movement frame: the program opens its dialog.
+    void activeHoursRequested();
     // A "?" button or the description button: the help window shows `fileName` from the program's
     // folder under `caption`.
     void helpRequested(const QString& fileName, const QString& caption);

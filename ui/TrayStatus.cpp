@@ -55,7 +55,8 @@ QString TrayToolTip(const TrayStatus& s)
                + SecondsText(s.nextPageIn) + kDot + QStringLiteral("next cursor move in ") + SecondsText(s.nextCursorMoveIn) + kDot
                + DoneSoFar(s);
     case TrayStatus::State::Paused:
-        return QStringLiteral("paused while you use the computer\n") + ClockTime(s.secondsLeft)
+        return (s.hold.isEmpty() ? QStringLiteral("paused while you use the computer") : QStringLiteral("held: ") + s.hold)
+               + QLatin1Char('\n') + ClockTime(s.secondsLeft)
                + QStringLiteral(" left") + kDot + DoneSoFar(s);
     }
     return {};
@@ -65,7 +66,7 @@ TrayStatus TrayFigures::at(std::int32_t now) const
 {
     if (!m_running)
         return {};
-    return {m_held ? TrayStatus::State::Paused : TrayStatus::State::Running,
+    return {m_held || !m_hold.isEmpty() ? TrayStatus::State::Paused : TrayStatus::State::Running,
             std::int64_t{m_times.end} - now,
             std::int64_t{m_times.nextPage} - now,
             std::int64_t{m_times.nextCursorMove} - now,
@@ -73,7 +74,8 @@ TrayStatus TrayFigures::at(std::int32_t now) const
             m_cursorMoves,
             m_note,
             {},
-            m_linkPages};
+            m_linkPages,
+            m_hold};
 }
 
 void TrayFigures::runStarted(const DueTimes& times, std::string_view)
@@ -85,12 +87,18 @@ void TrayFigures::runStarted(const DueTimes& times, std::string_view)
     m_linkPages = 0;
     m_cursorMoves = 0;
     m_note.clear();
+    m_hold.clear();
 }
 
 void TrayFigures::pageShown(const ShownPage& page)
 {
     if (page.ofThisRun)
         ++(page.source == PageSource::Link ? m_linkPages : m_pages);
+}
+
+void TrayFigures::holdChanged(const std::string& which)
+{
+    m_hold = QtText(which);
 }
 
 void TrayFigures::noteMade(std::string_view note)

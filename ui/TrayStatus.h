@@ -21,14 +21,16 @@ struct TrayStatus {
     QString note = {}; // a word about the run that needs no answer, on a line of its own
     QString browser = {}; // the kept WebDriver server ("Chrome on http://grid:4444"), on the last line
     std::int64_t linkPages = 0; // reached by a link while browsing like a person
+    QString hold = {}; // the hold that keeps the run's events waiting, when one does: "on battery"
 
     bool operator==(const TrayStatus&) const = default;
 };
 
 // "Kestrova: ready"; "1:23:45 left · next page in 12 s · ..."; "paused while you use the
-// computer" with the time left and the counts on a second line; a run's note on a line after;
-// "Browser: Chrome on http://grid:4444" last, when a server is kept. Pages reached by a link are
-// counted beside the pages from the list ("37 pages, 12 by a link") once there is one.
+// computer" or "held: on battery" with the time left and the counts on a second line; a run's
+// note on a line after; "Browser: Chrome on http://grid:4444" last, when a server is kept. Pages
+// reached by a link are counted beside the pages from the list ("37 pages, 12 by a link") once
+// there is one.
 QString TrayToolTip(const TrayStatus& status);
 
 // The run's figures as they are told: whether a run goes on and is held, its due times, the pages
@@ -46,6 +48,7 @@ public:
     void resumed() override { m_held = false; }
     void noteMade(std::string_view note) override;
     void runEnded() override { m_running = false; }
+    void holdChanged(const std::string& which) override;
 
 private:
     bool m_running = false;
@@ -55,6 +58,7 @@ private:
     std::int64_t m_linkPages = 0;
     std::int64_t m_cursorMoves = 0;
     QString m_note;
+    QString m_hold;
 };
 
 } // namespace kestrova::ui

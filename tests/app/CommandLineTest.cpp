@@ -71,6 +71,11 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         // Only the names are refused: a value may say anything, spaces included.
         {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x", "--browser-arg=--remote-debugging-portal"},
          {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x", "--remote-debugging-portal"}}},
+        // A schedule is kept in its canonical text; off keeps none and turns the switch off.
+        {{"--active-hours", "mon-fri 8:30-12:00"}, {.keepActiveHours = true, .activeHours = "Mon-Fri 08:30-12:00"}},
+        {{"--active-hours", "off"}, {.keepActiveHours = false}},
+        {{"--pause-on-battery", "on", "--pause-when-full-screen=off"},
+         {.pauseOnBattery = true, .pauseWhenFullScreen = false}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -173,6 +178,15 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--dwell", " 20"}, "--dwell: ' 20' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", "00020000"}, "--dwell: '00020000' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", ""}, "--dwell: '' is not a whole number of seconds from 1 to 3600."},
+        {{"--active-hours"}, "Missing value after '--active-hours'."},
+        {{"--active-hours", ""}, "--active-hours: '' is empty"},
+        {{"--active-hours", "Mon 25:00-26:00"}, "--active-hours: "},
+        {{"--active-hours", "Mon-Fri 09:00-09:00"}, "--active-hours: the range '09:00-09:00' is empty."},
+        {{"--active-hours", "Mon 9-10"}, "--active-hours: "},
+        {{"--active-hours", "OFF"}, "--active-hours: "},
+        {{"--no-window", "--active-hours", "Sun"}, "--active-hours: "},
+        {{"--pause-on-battery", "yes"}, "--pause-on-battery: 'yes' is neither on nor off."},
+        {{"--pause-when-full-screen", ""}, "--pause-when-full-screen: '' is neither on nor off."},
         {{"--webdriver"}, "Missing value after '--webdriver'."},
         {{"--webdriver", ""}, "--webdriver: '' is empty"},
         {{"--webdriver", "ftp://ann:s3cret@grid.example"}, "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."},
@@ -319,7 +333,9 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pointer <screen|page>", "--no-window", "--site-interval <S>",
                                    "--site-intervals <S1,S2,S3,S4>", "--site-random", "--cursor-interval <S>",
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
-                                   "--confine <PERCENT>", "--browser-arg <ARG>", "--webdriver-credentials <FILE>"})
+                                   "--confine <PERCENT>", "--browser-arg <ARG>", "--webdriver-credentials <FILE>",
+                                   "--active-hours <SPEC|off>", "--pause-on-battery <on|off>",
+                                   "--pause-when-full-screen <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";

@@ -109,6 +109,20 @@ TEST(StatusLineObserverTest, APageReachedByALinkAndEachBurstOfTheWheelAreLinesOf
                                "12:00:00 link http://a.example/next\\x1B[2J\n");
 }
 
+TEST(StatusLineObserverTest, WritesALineWhenAHoldBeginsAndWhenItEndsNamingIt)
+{
+    Lines lines;
+    CountingPointer inner;
+    WatchedPointer pointer(inner);
+    StatusLineObserver observer(lines.status, pointer);
+    observer.holdChanged("outside active hours until Mon 08:30");
+    observer.holdChanged("on battery"); // another hold applies as the first lets go
+    observer.holdChanged("");
+    EXPECT_EQ(lines.written(), "12:00:00 held: outside active hours until Mon 08:30\n"
+                               "12:00:00 held: on battery\n"
+                               "12:00:00 resumed after: on battery\n");
+}
+
 TEST(WatchedPointerTest, TellsAJumpOrAPathWithItsClicksAndPassesEverythingOn)
 {
     CountingPointer inner;

@@ -9,8 +9,9 @@ namespace kestrova::test {
 
 // Notes each notification of a run as one line: "started 61 2 4 http://first/" (end, next page,
 // next cursor move as stamps less `origin`), "page http://a/", "late page http://a/" (an earlier
-// run's), "link http://b/" (reached by a link), "scrolled 300", "cursor move begun", "cursor move", "due 61 12 4", "held", "resumed", "skipped site change: why", "note ...",
-// "ended". `onCursorMove` runs as the move is told.
+// run's), "link http://b/" (reached by a link), "scrolled 300", "cursor move begun", "cursor move", "due 61 12 4", "held",
+// "resumed", "skipped site change: why", "note ...", "ended", "hold on battery", "hold none". `onCursorMove` runs as
+// the move is told.
 class RecordingObserver final : public RunObserver {
 public:
     explicit RecordingObserver(std::int32_t origin = 0) : m_origin(origin) {}
@@ -42,6 +43,7 @@ public:
     }
     void noteMade(std::string_view note) override { told.push_back("note " + std::string(note)); }
     void runEnded() override { told.push_back("ended"); }
+    void holdChanged(const std::string& which) override { told.push_back("hold " + (which.empty() ? "none" : which)); }
 
     // The lines told that begin with `prefix`.
     std::vector<std::string> starting(const std::string& prefix) const

@@ -27,6 +27,8 @@ TEST(HelpDocuments, EachReadsAsRichTextWithHeadingsListsAndItsSubject)
         {"q1.hlp", "Web Sites", {"501", "CR LF", "DevTools", "geckodriver", "Google Chrome"}},
         {"q2.hlp", "Cursor Moves", {"800 × 600", "10", "300", "Unchecked: jump", "Checked: path"}},
         {"q3.hlp", "General Settings", {"Chromium Turned Off", "60", "Start", "Stop", "Exit"}},
+        {"q3.hlp", "General Settings", {"Keep to active hours", "Pause on battery", "Sat 22:00-02:00", "held: on battery",
+                                        "Pause while another program is full screen", "--active-hours"}},
         {"Descrip.hlp", "Kestrova", {"MIT", "free software", "repository", "kestrova.conf", "Pause while I use the computer"}},
     };
     for (const Shipped& shipped : documents) {

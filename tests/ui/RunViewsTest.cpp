@@ -93,6 +93,18 @@ TEST(TrayFiguresTest, PagesReachedByALinkAreCountedApartFromThoseOfTheList)
     EXPECT_EQ(figures.at(0).linkPages, 2);
     figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
     EXPECT_EQ(figures.at(0).linkPages, 0);
+TEST(TrayFiguresTest, AHoldShowsTheRunPausedUntilItLetsGoOrTheRunEnds)
+{
+    using State = TrayStatus::State;
+    TrayFigures figures;
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
+    figures.holdChanged("on battery");
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Paused, 60, 1, 3, 0, 0, {}, {}, 0, "on battery"}));
+    figures.holdChanged("");
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
+    figures.holdChanged("on battery");
+    figures.runStarted({60, 1, 3}, "http://127.0.0.1/"); // the next run is told afresh
+    EXPECT_EQ(figures.at(0), (TrayStatus{State::Running, 60, 1, 3, 0, 0}));
 }
 
 } // namespace

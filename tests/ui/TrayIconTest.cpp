@@ -53,6 +53,11 @@ TEST(TrayToolTip, SaysWhereTheRunStands)
          "0:01:00 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 4 pages, 12 by a link, 9 cursor moves"},
         {{State::Paused, 61, -3, -3, 1, 0, {}, {}, 1},
          "paused while you use the computer\n0:01:01 left \u00b7 1 page, 1 by a link, 0 cursor moves"},
+        // A hold names itself in place of the person, and keeps the run's note.
+        {{State::Paused, 61, -3, -3, 4, 9, {}, {}, 0, "outside active hours until Mon 08:30"},
+         "held: outside active hours until Mon 08:30\n0:01:01 left \u00b7 4 pages, 9 cursor moves"},
+        {{State::Paused, 61, -3, -3, 4, 9, "the run uses the first 501", {}, 0, "on battery"},
+         "held: on battery\n0:01:01 left \u00b7 4 pages, 9 cursor moves\nthe run uses the first 501"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayToolTip(c.status).toStdString(), c.text);
@@ -347,6 +352,22 @@ TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersons
     EXPECT_TRUE(again.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
     EXPECT_EQ(again.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "45");
     QSettings().remove(QStringLiteral("run"));
+}
+
+// The active hours' button takes free space of the Cursor Movement frame; it asks for the dialog.
+TEST_F(MainWindowFixture, ActiveHoursButtonTakesFreeSpaceOfTheCursorMovementFrame)
+{
+    auto* button = main<QPushButton>("cmdActiveHours");
+    EXPECT_EQ(button->parentWidget(), main("frmMouse"));
+    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != button) {
+            EXPECT_FALSE(button->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
+    QSignalSpy asked(m_window, &MainWindow::activeHoursRequested);
+    click(button);
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)

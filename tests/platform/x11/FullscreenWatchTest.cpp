@@ -2,6 +2,7 @@
 // window (xmessage) and one of this process made full screen and active by wmctrl. The watch is
 // only ever given the events its descriptor brings: what it knows, it learned from them.
 #include "platform/x11/FullscreenWatch.h"
+#include "platform/x11/OurWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // Waits for the program to end by itself; returns its exit status, or -1.
     int wait()
     {
@@ -153,17 +155,19 @@ protected:
 // A top-level window of this very process, as the program's own windows are.
 class OwnWindow {
 public:
-    explicit OwnWindow(const char* title) : m_display(OpenDisplay(DisplayName()))
+    // `pid` names the process that owns it: this one unless told.
+    explicit OwnWindow(const char* title, unsigned long pid = ::getpid()) : m_display(OpenDisplay(DisplayName()))
     {
         Display* d = m_display.get();
         m_window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
         XStoreName(d, m_window, title);
-        const unsigned long pid = ::getpid();
         XChangeProperty(d, m_window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
         XMapWindow(d, m_window);
         XSync(d, False);
     }
+
+    Window window() const { return m_window; }
 
 private:
     DisplayConnection m_display;
@@ -215,6 +219,25 @@ TEST_F(FullscreenWatchTest, ItHoldsWhileAnotherProgramsActiveWindowIsFullScreen)
     fullScreen("other-program", false);
     EXPECT_TRUE(Holds(watch, false)) << "leaving full screen lets go";
     EXPECT_GE(changes, 4) << "each change was told";
+}
+
+TEST_F(FullscreenWatchTest, OursAreTheWindowsOfThisProcessAndOfEveryProcessItStarted)
+{
+    // A child of this process, as the driven browser is; the table below goes deeper.
+    const Program child({"sleep", "30"});
+    const auto ours = WindowsOfThisProcessTree();
+    const OwnWindow own("kestrova-own");
+    EXPECT_TRUE(ours(own.window()));
+    const OwnWindow browser("driven-browser", static_cast<unsigned long>(child.pid()));
+    EXPECT_TRUE(ours(browser.window()));
+    const OwnWindow other("other-program", 1);
+    EXPECT_FALSE(ours(other.window()));
+
+    const auto parentOf = [](pid_t pid) { return pid == 40 ? 30 : pid == 30 ? 20 : pid == 20 ? 1 : 0; };
+    EXPECT_TRUE(DescendsFrom(40, 20, parentOf));
+    EXPECT_TRUE(DescendsFrom(20, 20, parentOf));
+    EXPECT_FALSE(DescendsFrom(20, 30, parentOf));
+    EXPECT_FALSE(DescendsFrom(99, 20, parentOf)) << "not in the table";
 }
 
 } // namespace
