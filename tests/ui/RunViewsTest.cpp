@@ -93,6 +93,8 @@ TEST(TrayFiguresTest, PagesReachedByALinkAreCountedApartFromThoseOfTheList)
     EXPECT_EQ(figures.at(0).linkPages, 2);
     figures.runStarted({60, 1, 3}, "http://127.0.0.1/");
     EXPECT_EQ(figures.at(0).linkPages, 0);
+}
+
 TEST(TrayFiguresTest, AHoldShowsTheRunPausedUntilItLetsGoOrTheRunEnds)
 {
     using State = TrayStatus::State;
