@@ -395,11 +395,6 @@ PageSize DevToolsBrowser::viewportSize()
 
 void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t y)
 {
-    // A page busy with its own scripts takes no input until it is left: waiting on it for every
-    // move and click would hold the site changes behind them.
-    if (m_pageIgnoresInput)
-        throw Failure("The page of " + m_choice.name + " takes no input: it is busy with its own scripts.");
-    const auto session = currentSession();
     json event{{"x", x}, {"y", y}};
     switch (input) {
     case PageInput::Move:
@@ -416,18 +411,7 @@ void DevToolsBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t 
         event["clickCount"] = 1;
         break;
     }
-    // Waited for until the page has taken it, so that a site change right after it cannot come
-    // first; but only briefly, so that a page busy with its own scripts holds up no site change.
-    try {
-        session->call("Input.dispatchMouseEvent", event, kInputLimit);
-    } catch (const DevToolsError& failure) {
-        rethrow(failure);
-    } catch (const PipeClosed& failure) {
-        rethrow(failure);
-    } catch (const Failure& failure) {
-        m_pageIgnoresInput = !processEnded();
-        rethrow(failure);
-    }
+    callBusyPage("Input.dispatchMouseEvent", event, kInputLimit);
 }
 
 void DevToolsBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY)
@@ -451,8 +435,9 @@ PageView DevToolsBrowser::readPage()
 
 json DevToolsBrowser::callBusyPage(const std::string& method, const json& params, std::chrono::milliseconds limit)
 {
-    // As for a pointer's input: a page busy with its own scripts runs no script and turns no
-    // wheel until it is left, and one that kept a call waiting gets no further one.
+    // A page busy with its own scripts takes no input and runs no script until it is left: waiting
+    // on it for every move, click and read would hold the site changes behind them. One that kept
+    // a call waiting gets no further one.
     if (m_pageIgnoresInput)
         throw Failure("The page of " + m_choice.name + " takes no input: it is busy with its own scripts.");
     const auto session = currentSession();
