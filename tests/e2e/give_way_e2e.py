@@ -56,6 +56,13 @@ def scenario_person_holds_cursor_moves(program_path, artifacts, folder):
         server.shutdown()
 
 
+def set_intervals(program, folder, server, web, cursor):
+    path, _ = e2e.list_file(folder, server.server_address[1])
+    program.choose_list_file(path)
+    program.type_into("txtTimeIntervalWeb", web)
+    program.type_into("txtTimeIntervalCursor", cursor)
+
+
 def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
     """The person moves the pointer once, just after a cursor move, and leaves it alone: the next
     cursor move, due some 6 s later, comes on time, not 3 s after the program first notices the move."""
@@ -63,10 +70,8 @@ def scenario_move_long_over_holds_nothing(program_path, artifacts, folder):
     server = e2e.start_server(recorder)
     program = e2e.Program(program_path, artifacts)
     try:
-        path, _ = e2e.list_file(folder, server.server_address[1])
-        program.choose_list_file(path)
-        program.type_into("txtTimeIntervalWeb", "120")  # no site change, and no look at the pointer, meanwhile
-        program.type_into("txtTimeIntervalCursor", "6")
+        # No site change, and no look at the pointer, meanwhile.
+        set_intervals(program, folder, server, web="120", cursor="6")
         start = time.monotonic()
         program.click("cmdStart")
         e2e.wait_for("the first page", lambda: recorder.pages(start), 20)
@@ -98,10 +103,7 @@ def scenario_hand_stops_path(program_path, artifacts, folder):
     server = e2e.start_server(recorder)
     program = e2e.Program(program_path, artifacts)
     try:
-        path, _ = e2e.list_file(folder, server.server_address[1])
-        program.choose_list_file(path)
-        program.type_into("txtTimeIntervalWeb", "120")
-        program.type_into("txtTimeIntervalCursor", "1")
+        set_intervals(program, folder, server, web="120", cursor="1")
         program.click("chkAdvMouseClicks")  # each move a path of several hundred steps, about 2 ms apart
         program.click("cmdStart")
 
