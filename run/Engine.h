@@ -123,7 +123,7 @@ private:
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
     void beginVisit();
     PageVisit::Hooks visitHooks();
-    std::optional<std::int64_t> personQuietAt();
+    std::optional<std::int64_t> visitStepHeldUntil();
     void visitPathEnded();
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
     bool heldByUser();

@@ -28,7 +28,7 @@ void Engine::beginVisit()
 PageVisit::Hooks Engine::visitHooks()
 {
     PageVisit::Hooks hooks;
-    hooks.heldUntil = [this] { return personQuietAt(); };
+    hooks.heldUntil = [this] { return visitStepHeldUntil(); };
     hooks.pointerFree = [this] { return !m_pagePointerShared || !m_cursor.Moving(); };
     hooks.pathEnded = [this] { visitPathEnded(); };
     hooks.linkFollowed = [this](const std::string& address) {
@@ -51,9 +51,13 @@ PageVisit::Hooks Engine::visitHooks()
     return hooks;
 }
 
-// Asked only as a visit's step falls due; unlike a due event of the run it changes no state.
-std::optional<std::int64_t> Engine::personQuietAt()
+// Asked only as a visit's step falls due; unlike a due event of the run it changes no state. While
+// a hold applies the step is asked again a moment later: a hold tells the run when it lets go, not
+// each step of a visit.
+std::optional<std::int64_t> Engine::visitStepHeldUntil()
 {
+    if (!m_holds.applying().empty())
+        return m_platform.scheduler.now() + kRetry.count();
     if (!m_pauseWhileUserActive)
         return std::nullopt;
     const auto since = m_platform.activity.sinceUserInput();

@@ -2,35 +2,14 @@
 // computer: the browsing time keeps counting, the end is never held, and a hold that lets go wakes
 // the run at once.
 #include "EngineFixture.h"
+#include "fakes/FakeHold.h"
 
 #include <algorithm>
 
 namespace kestrova {
 namespace {
 
-class FakeHold final : public HoldSource {
-public:
-    explicit FakeHold(std::string name) : m_name(std::move(name)) {}
-    bool holding() const override { return m_holding; }
-    std::string name() const override { return m_name; }
-    std::optional<std::string> note() const override { return m_note; }
-
-    void set(bool holding)
-    {
-        m_holding = holding;
-        tellChanged();
-    }
-    void setNote(std::optional<std::string> note)
-    {
-        m_note = std::move(note);
-        tellChanged();
-    }
-
-private:
-    std::string m_name;
-    bool m_holding = false;
-    std::optional<std::string> m_note;
-};
+using test::FakeHold;
 
 struct Holding : test::EngineFixture {
     FakeHold hours{"outside active hours until Mon 08:30"};

@@ -1,6 +1,7 @@
 // Browsing like a person on the engine: each page from the list is scrolled and read, and left by
 // a link of its own site clicked at the end of a pointer path, until the next site change.
 #include "EngineFixture.h"
+#include "fakes/FakeHold.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -287,6 +288,26 @@ TEST_F(BrowsingLikeAPerson, WhileThePersonUsesTheComputerTheReadingWaitsForThem)
             << "only a path already under way goes on: " << timed[i].call << " at " << timed[i].ms;
     runTo(40);
     EXPECT_GT(timed.size(), before);
+}
+
+TEST_F(BrowsingLikeAPerson, WhileAHoldAppliesTheReadingWaitsForItToLetGo)
+{
+    test::FakeHold battery("on battery");
+    engine.SetHolds({&battery});
+    engine.Start();
+    runTo(2.5);
+    const std::size_t before = timed.size();
+    battery.set(true);
+    runTo(22.4);
+    for (std::size_t i = before; i < timed.size(); ++i)
+        EXPECT_TRUE(StartsWith(timed[i].call, "move ") || StartsWith(timed[i].call, "press ")
+                    || StartsWith(timed[i].call, "release "))
+            << "only a path already under way goes on: " << timed[i].call << " at " << timed[i].ms;
+    const std::size_t held = timed.size();
+    battery.set(false);
+    runTo(40);
+    EXPECT_GT(timed.size(), held);
+    engine.SetHolds({});
 }
 
 // The cursor moves and the link paths share the page's pointer: their moves never interleave.
