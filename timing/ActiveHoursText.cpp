@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace kestrova {
 namespace {
@@ -15,7 +17,13 @@ constexpr int kDayMinutes = 24 * 60;
 
 [[noreturn]] void Fail(const std::string& what) { throw Failure("Active hours: " + what); }
 
-std::string Quoted(std::string_view part) { return "'" + std::string(part) + "'"; }
+std::string Quoted(std::string_view part)
+{
+    std::string quoted = "'";
+    quoted += part;
+    quoted += '\'';
+    return quoted;
+}
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -111,9 +119,13 @@ std::string DaysText(const std::array<bool, 7>& days)
         int last = day;
         while (last + 1 < 7 && days[last + 1])
             ++last;
-        text += (text.empty() ? "" : ",") + std::string(kDayNames[day]);
-        if (last > day)
-            text += "-" + std::string(kDayNames[last]);
+        if (!text.empty())
+            text += ',';
+        text += kDayNames[day];
+        if (last > day) {
+            text += '-';
+            text += kDayNames[last];
+        }
         day = last;
     }
     return text;
@@ -125,8 +137,8 @@ std::string_view DayName(int weekday) { return kDayNames.at(weekday); }
 
 std::string ClockText(int minutes)
 {
-    const auto twoDigits = [](int n) { return std::string{char('0' + n / 10 % 10), char('0' + n % 10)}; };
-    return twoDigits(minutes / 60) + ":" + twoDigits(minutes % 60);
+    const auto digit = [](int n) { return static_cast<char>('0' + n % 10); };
+    return {digit(minutes / 600), digit(minutes / 60), ':', digit(minutes % 60 / 10), digit(minutes % 60)};
 }
 
 ActiveHours ActiveHours::parse(std::string_view text)
@@ -160,10 +172,20 @@ std::string ActiveHours::text() const
         std::array<bool, 7> same{};
         for (int other = day; other < 7; ++other)
             same[other] = written[other] = m_days[other] == m_days[day];
-        std::string ranges;
-        for (const auto& range : m_days[day])
-            ranges += (ranges.empty() ? "" : ",") + ClockText(range.start) + "-" + ClockText(range.end);
-        text += (text.empty() ? "" : "; ") + DaysText(same) + " " + ranges;
+        // Appended in place: GCC 12 at -O3 takes a chain of `+` for overlapping copies and warns
+        // (-Wrestrict) about copies that cannot happen.
+        if (!text.empty())
+            text += "; ";
+        text += DaysText(same);
+        text += ' ';
+        bool first = true;
+        for (const auto& range : m_days[day]) {
+            if (!std::exchange(first, false))
+                text += ',';
+            text += ClockText(range.start);
+            text += '-';
+            text += ClockText(range.end);
+        }
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 #include <set>
 
 namespace kestrova::test {
@@ -130,8 +131,12 @@ void CheckWheel(Browser& browser, const LoopbackServer& server, const PageLink& 
 
 void ServeReadingSite(LoopbackServer& server)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(KESTROVA_READING_SITE))
-        server.setPage("/" + entry.path().filename().string(), Contents(entry.path()));
+    for (const auto& entry : std::filesystem::directory_iterator(KESTROVA_READING_SITE)) {
+        // Appended in place, as GCC 12 at -O3 warns about `"/" + name` (-Wrestrict).
+        std::string path = "/";
+        path += entry.path().filename().string();
+        server.setPage(path, Contents(entry.path()));
+    }
 }
 
 void CheckReadingTheSite(Browser& browser, LoopbackServer& server, const std::function<void(const std::string&)>& show,
