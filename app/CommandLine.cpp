@@ -114,20 +114,24 @@ std::optional<QString> SetMinutes(const QString& text, Presets& presets)
     return std::nullopt;
 }
 
-std::optional<QString> SetPauseWhileUsed(const QString& value, Presets& presets)
+// on or off, into one of the presets' switches for this launch.
+template <std::optional<bool> Presets::*setting>
+std::optional<QString> SetOnOff(const QString& value, Presets& presets, const char* option)
 {
     if (value != QLatin1String("on") && value != QLatin1String("off"))
-        return QStringLiteral("--pause-while-used: %1 is neither on nor off.").arg(Quoted(value));
-    presets.pauseWhileUsed = value == QLatin1String("on");
+        return QStringLiteral("--%1: %2 is neither on nor off.").arg(QLatin1String(option), Quoted(value));
+    presets.*setting = value == QLatin1String("on");
     return std::nullopt;
+}
+
+std::optional<QString> SetPauseWhileUsed(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::pauseWhileUsed>(value, presets, "pause-while-used");
 }
 
 std::optional<QString> SetLikeAPerson(const QString& value, Presets& presets)
 {
-    if (value != QLatin1String("on") && value != QLatin1String("off"))
-        return QStringLiteral("--like-a-person: %1 is neither on nor off.").arg(Quoted(value));
-    presets.likeAPerson = value == QLatin1String("on");
-    return std::nullopt;
+    return SetOnOff<&Presets::likeAPerson>(value, presets, "like-a-person");
 }
 
 // Whole seconds as digits only: the box would round a fraction, the option says what it means.
@@ -145,15 +149,6 @@ std::optional<QString> SetDwell(const QString& value, Presets& presets)
     return std::nullopt;
 }
 
-// on or off, into one of the presets' switches for this launch.
-template <std::optional<bool> Presets::*setting>
-std::optional<QString> SetOnOff(const QString& value, Presets& presets, const char* option)
-{
-    if (value != QLatin1String("on") && value != QLatin1String("off"))
-        return QStringLiteral("--%1: %2 is neither on nor off.").arg(QLatin1String(option), Quoted(value));
-    presets.*setting = value == QLatin1String("on");
-    return std::nullopt;
-}
 
 std::optional<QString> SetPauseOnBattery(const QString& value, Presets& presets)
 {
