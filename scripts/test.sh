@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds Kestrova twice (a Release build, and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of each build on a fresh virtual X display; then
+# UndefinedBehaviorSanitizer) and runs every test of each build; then
 # builds the rich-text reader's fuzz targets with clang and runs each briefly on its corpus, and
 # builds the Debian package once and checks it.
+#
+# Each test that needs an X display starts a virtual one of its own (tests/own_display.sh), never
+# the desktop's; tests mostly wait for timers, browsers and servers, so they run two a core.
 #
 # `bash scripts/test.sh quick [FOLDER]`, while developing: builds one plain build (build-test-release,
 # or FOLDER) and runs its unit tests alone; no sanitizer build, no display, no fuzzing, no package.
@@ -27,20 +30,10 @@ if [ "${1:-}" = quick ]; then
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     exec ctest --test-dir "$dir" -L unit --output-on-failure -j "$(nproc)"
 fi
-source scripts/xdisplay.sh
-# The tests move the pointer and open windows: they get a virtual display of their own, a fresh
-# one for each build, never the desktop's.
-stop_display() {
-  if [ -n "${KESTROVA_XVFB_PID:-}" ]; then
-    kill "$KESTROVA_XVFB_PID" 2>/dev/null || true
-    wait "$KESTROVA_XVFB_PID" 2>/dev/null || true
-    KESTROVA_XVFB_PID=""
-  fi
-}
-trap stop_display EXIT
-
+unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
+test_jobs=$((2 * jobs))
 status=0
 failed=()
 # The plain build is what a user who picks Release gets (-O3, where the compiler warns most): it
@@ -48,27 +41,25 @@ failed=()
 # packager's flags, comes last.
 for variant in release sanitize; do
   dir=build-test-$variant
-  sanitize=OFF
-  type=Release
+  options=(-DKESTROVA_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release)
   if [ "$variant" = sanitize ]; then
-    sanitize=ON
-    type=RelWithDebInfo
+    # -O1 and line tables are what the sanitizers' reports need, and they build in half the time
+    # of -O2 with full debugging information. The benchmarks measure nothing under the sanitizers;
+    # the plain build has shown that they build.
+    options=(-DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
   fi
   echo "== $variant build"
-  cmake -S . -B "$dir" -G Ninja -DKESTROVA_SANITIZE=$sanitize -DKESTROVA_WERROR=ON -DCMAKE_BUILD_TYPE=$type >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DKESTROVA_WERROR=ON "${options[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $variant tests"
-  stop_display
-  unset DISPLAY
-  kestrova_ensure_display
   # Each test runs once: one that fails, even now and then, fails the run. A leak fails a test
   # like any other fault; tests/lsan.supp names the memory that libraries keep on purpose until
   # the process ends.
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || { status=1; failed+=("$variant"); }
+    ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" || { status=1; failed+=("$variant"); }
 done
-stop_display
 
 echo "== fuzz targets"
 # libFuzzer needs clang. Each target runs a short while from its corpus, with the RTF dictionary;
