@@ -257,6 +257,10 @@ class Program:
         xdo("key", "ctrl+a")
         xdo("type", "--delay", 10, path)
         xdo("key", "Return")
+        # Qt's file dialog lists the folder on a thread of its own; when its completion list shows
+        # up before the Return, that list takes the Return, and a second one accepts the name.
+        if not wait_for_quietly(lambda: dialog not in self.visible_windows(), 3):
+            xdo("key", "Return")
         wait_for("the Open dialog to close", lambda: dialog not in self.visible_windows(), 10)
 
     def visible_windows(self):

@@ -277,10 +277,11 @@ TEST_F(RealChromiumTest, PrintingAndFileInputsOpenNothingForBlindClicksToLandIn)
 
 TEST_F(RealChromiumTest, APageThatSpinsTakesNoFurtherInputAndIsLeftAtTheNextChange)
 {
-    server.setPage("/page1", "<!doctype html><title>spin</title><script>setTimeout(() => { while (true) {} }, 300)"
-                             "</script>");
+    // The page spins from the moment its request for /spinning is answered.
+    server.setPage("/page1", "<!doctype html><title>spin</title><script>fetch('/spinning').then(() => {"
+                             " while (true) {} })</script>");
     show(1);
-    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(server.waitFor("/spinning", 30s));
     std::this_thread::sleep_for(1s);
     // The first input waits its bound for the busy page; after it the page takes none at once.
     EXPECT_THROW(browser.pagePointer(PageInput::Move, 10, 10), Failure);
