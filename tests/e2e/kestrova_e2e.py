@@ -9,6 +9,7 @@ import ctypes
 import ctypes.util
 import http.server
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -498,7 +499,7 @@ def scenario_closed_browser(program_path, artifacts, folder):
         server.shutdown()
 
 
-def program_with_own_tmp(program_path, artifacts, folder, name):
+def program_with_own_tmp(program_path, artifacts, folder, name, env=None):
     """The program with a temporary folder of its own, so that whatever it or its browser leaves
     there can be seen. Short names: the browser's socket must fit a socket's path below it."""
     tmp = os.path.join(folder, name)
@@ -506,7 +507,21 @@ def program_with_own_tmp(program_path, artifacts, folder, name):
     # A desktop session has a runtime folder; without one, Qt makes its own in the temporary folder.
     runtime = os.path.join(folder, name + "-runtime")
     os.mkdir(runtime, 0o700)
-    return Program(program_path, artifacts, env={"TMPDIR": tmp, "XDG_RUNTIME_DIR": runtime}), tmp
+    return Program(program_path, artifacts, env={"TMPDIR": tmp, "XDG_RUNTIME_DIR": runtime, **(env or {})}), tmp
+
+
+def slow_browser(folder, seconds):
+    """A chromium first on the search path that marks its start, then waits `seconds` before it
+    becomes the real one: a browser's start long enough to press a button in, on a machine of any
+    speed. Gives the program's environment and the mark's path."""
+    folder = os.path.join(folder, "slow-bin")
+    os.mkdir(folder)
+    started = os.path.join(folder, "started")
+    script = os.path.join(folder, "chromium")
+    with open(script, "w") as f:
+        f.write(f"#!/bin/sh\ntouch '{started}'\nsleep {seconds}\nexec '{shutil.which('chromium')}' \"$@\"\n")
+    os.chmod(script, 0o755)
+    return {"PATH": folder + os.pathsep + os.environ["PATH"]}, started
 
 
 def check_nothing_left(processes, tmp, after):
@@ -552,11 +567,12 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
     """Stop and Exit pressed while the browser still starts, before the first site change."""
     recorder = Recorder()
     server = start_server(recorder)
-    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "ts")
+    slow, starting = slow_browser(folder, 2)
+    program, tmp = program_with_own_tmp(program_path, artifacts, folder, "ts", slow)
     try:
         set_up_run(program, folder, server.server_address[1])
         program.click("cmdStart")
-        wait_for("the browser to start", lambda: browser_started(program), 10)
+        wait_for("the browser to start", lambda: os.path.exists(starting), 10)
         program.click("cmdStop")
         time.sleep(3)
         check(not recorder.pages(), "a page was shown after Stop")
