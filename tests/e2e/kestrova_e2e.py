@@ -577,7 +577,8 @@ def scenario_stop_exit_while_starting(program_path, artifacts, folder):
         time.sleep(3)
         check(not recorder.pages(), "a page was shown after Stop")
         check(not program.ended(), "the program ended on Stop")
-        check(browser_started(program), "Stop closed the browser")
+        # The stand-in has become the browser by now, or will soon on a busy machine.
+        check(wait_for_quietly(lambda: browser_started(program), 10), "Stop closed the browser")
         restart = time.monotonic()
         program.click("cmdStart")
         first = wait_for("a page of the second run", lambda: recorder.pages(restart), 10)[0][0]
@@ -663,6 +664,8 @@ def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
     try:
         set_up_run(program, folder, server.server_address[1])
         program.type_into("txtTimeIntervalCursor", "1")
+        # One page a run: a site change can take the keyboard focus from the window.
+        program.type_into("txtTimeIntervalWeb", "600")
         program.click("chkAdvMouseClicks")
         program.click("cmdStart")
         wait_for("the first page", lambda: recorder.pages(), 20)
@@ -675,13 +678,13 @@ def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
             first = pointer()
             wait_for("a path under way", lambda: pointer() != first, 10)
             # By the button's access key: a path moves the pointer every 2 ms, so a click could
-            # land off the button. The browser can take the keyboard focus at a site change, so a
-            # key that went to it is pressed again.
+            # land off the button. The path's own clicks, one every 40 ms, give the keyboard focus
+            # to whatever window they land on: the focus and the key go in one xdotool call, and
+            # a key that went elsewhere all the same is pressed again.
             for attempt in range(4):
-                xdo("windowraise", program.window)
-                xdo("windowfocus", "--sync", program.window, check_rc=False)
                 clicked = time.monotonic()
-                xdo("key", "alt+s" if button == "cmdStop" else "alt+e")
+                xdo("windowraise", program.window, "windowfocus", "--sync", program.window,
+                    "key", "alt+s" if button == "cmdStop" else "alt+e", check_rc=False)
                 if button == "cmdStop":
                     time.sleep(3)  # the path under way finishes
                     at = pointer()
