@@ -1,21 +1,14 @@
 #include "ProcessTable.h"
+#include "FileText.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace kestrova {
 
 namespace {
-
-std::string FileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // /proc/<pid>/stat: "pid (name) state parent group ...". The name may hold ") (" itself, so it
 // ends at the last closing parenthesis.
@@ -53,11 +46,12 @@ std::vector<ProcessInfo> ReadProcessTable()
 {
     std::vector<ProcessInfo> table;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const auto pid = PidOf(entry.path());
+    // Stepped with an error code: a range-for's step throws on a failed read of the folder.
+    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const auto pid = PidOf(it->path());
         if (!pid)
             continue;
-        if (auto info = ParseStat(*pid, FileText(entry.path() / "stat")))
+        if (auto info = ParseStat(*pid, FileText(it->path() / "stat")))
             table.push_back(std::move(*info));
     }
     return table;

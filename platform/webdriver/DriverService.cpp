@@ -2,13 +2,12 @@
 
 #include "platform/browser/PageSandbox.h"
 
+#include "platform/process/FileText.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/Wait.h"
 #include "WebDriverClient.h"
 #include "platform/Failure.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <netinet/in.h>
@@ -43,8 +42,7 @@ int FreeLoopbackPort()
 
 std::string Tail(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = FileText(file);
     if (text.size() > 600)
         text = "..." + text.substr(text.size() - 600);
     return text;

@@ -255,14 +255,18 @@ class Program:
         self.click("cmdUrlFile")
         dialog = wait_for("the Open dialog", lambda: [w for w in self.visible_windows() if w != self.window], 10)[0]
         time.sleep(0.5)
-        xdo("key", "ctrl+a")
-        xdo("type", "--delay", 10, path)
-        xdo("key", "Return")
-        # Qt's file dialog lists the folder on a thread of its own; when its completion list shows
-        # up before the Return, that list takes the Return, and a second one accepts the name.
-        if not wait_for_quietly(lambda: dialog not in self.visible_windows(), 3):
+        # On a busy machine Qt's file dialog can follow the typed folder late and clear the name
+        # typed after it, or its completion list, filled on a thread of its own, can take the
+        # Return: while the dialog stays open, the path is typed into it again, twice at most.
+        for attempt in range(3):
+            xdo("key", "ctrl+a")
+            xdo("type", "--delay", 10, path)
             xdo("key", "Return")
-        wait_for("the Open dialog to close", lambda: dialog not in self.visible_windows(), 10)
+            if wait_for_quietly(lambda: dialog not in self.visible_windows(), 3 if attempt < 2 else 10):
+                return
+            xdo("windowfocus", "--sync", dialog, check_rc=False)
+        self.screenshot("root", "open-dialog-stayed.png")
+        raise Failed("timed out waiting for the Open dialog to close")
 
     def visible_windows(self):
         run = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", "."],

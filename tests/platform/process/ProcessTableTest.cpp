@@ -1,3 +1,4 @@
+#include "platform/process/FileText.h"
 #include "platform/process/ProcessTable.h"
 #include "platform/process/Wait.h"
 
@@ -5,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -68,6 +70,16 @@ TEST(ProcessTable, ListsAChildWithItsParentGroupAndNameThenAsEndedUntilReaped)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_FALSE(Find(child));
+}
+
+// A process's file under /proc fails its read (ESRCH) once the process ends between the open and the
+// read; a folder fails its read the same way after its open succeeds, every time. The stream that
+// read these before threw from its buffer and ended the program.
+TEST(FileText, AFileThatOpensButCannotBeReadGivesNothingAndThrowsNothing)
+{
+    EXPECT_EQ(FileText("/proc"), "");
+    EXPECT_EQ(FileText("/nonexistent/file"), "");
+    EXPECT_NE(FileText("/proc/self/stat").find(std::to_string(::getpid()) + " ("), std::string::npos);
 }
 
 } // namespace
