@@ -5,7 +5,8 @@
 # builds the Debian package once and checks it.
 #
 # Each test that needs an X display starts a virtual one of its own (tests/own_display.sh), never
-# the desktop's; tests mostly wait for timers, browsers and servers, so they run two a core.
+# the desktop's; tests mostly wait for timers, browsers and servers, so half again as many run at
+# once as there are cores.
 #
 # `bash scripts/test.sh quick [FOLDER]`, while developing: builds one plain build (build-test-release,
 # or FOLDER) and runs its unit tests alone; no sanitizer build, no display, no fuzzing, no package.
@@ -33,7 +34,7 @@ fi
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
-test_jobs=$((2 * jobs))
+test_jobs=$((jobs * 3 / 2))
 status=0
 failed=()
 # The plain build is what a user who picks Release gets (-O3, where the compiler warns most): it

@@ -81,8 +81,11 @@ class XClient:
 
 def start_again(program_path, env=None):
     """A second start; it must end by itself."""
-    return subprocess.run([program_path], capture_output=True, text=True, timeout=30,
-                          env=None if env is None else {**os.environ, **env})
+    try:
+        return subprocess.run([program_path], capture_output=True, text=True, timeout=30,
+                              env=None if env is None else {**os.environ, **env})
+    except subprocess.TimeoutExpired as hung:
+        raise e2e.Failed(f"the second start did not end within 30 s; it said: {hung.stderr!r}")
 
 
 def check_refused(run, display):
