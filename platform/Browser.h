@@ -51,6 +51,8 @@ struct PageBox {
     double height = 0;
 };
 
+enum class LinkHit { NotInView, Hit, Covered };
+
 // One link of a page as the page reports it.
 struct PageLink {
     std::string href;     // resolved against the page's address
@@ -59,6 +61,18 @@ struct PageLink {
     bool hasDownload = false;
     PageBox box;
     bool visible = false; // rendered, not hidden by style
+    // For a link in the viewport: whether a point of it is the topmost element there, as a press
+    // finds it, and the part of its box around that point; nothing is known of a link out of view.
+    LinkHit hit = LinkHit::NotInView;
+    PageBox hitBox;
+};
+
+// Where pressing a link led, as the browser saw it: the address its main frame committed, or why
+// nothing was followed, in words for a status line.
+struct LinkPress {
+    bool followed = false;
+    std::string address;
+    std::string why;
 };
 
 // What a reader of the run's page needs of it at one moment: where it is, how much of it shows,
@@ -113,6 +127,16 @@ public:
     {
         throw Failure(name() + " cannot turn a mouse wheel inside its page.");
     }
+    // Presses and releases the page's pointer at (x, y) to follow `link`, read earlier from the
+    // page, and waits a few seconds for where it leads. The press is made only when the link,
+    // with the same address, is what lies at the point then; the link's own page, by GET, and its
+    // redirects within its origin are the only pages the press may load in the run's window.
+    virtual LinkPress followLink(const PageLink& /*link*/, std::int32_t /*x*/, std::int32_t /*y*/)
+    {
+        throw Failure(name() + " cannot follow a link inside its page.");
+    }
+    // Shows the page before the one shown now in the run's window, as its Back button would.
+    virtual void goBack() { throw Failure(name() + " cannot go back."); }
 };
 
 // A page with more links than this is read as its first ones: enough for any reader's choice, and

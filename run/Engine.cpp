@@ -327,7 +327,7 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
             ++m_pagesShown;
         tell([&](RunObserver& o) { o.pageShown({address, PageSource::List, run == m_run}); });
         if (run == m_run && running())
-            beginVisit();
+            beginVisit(address);
     }
     if (outcome == BrowserDriver::Outcome::Unreachable)
         tell([this](RunObserver& o) { o.browserUnreachable(m_driver.WhyUnreachable()); });

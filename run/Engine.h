@@ -121,7 +121,7 @@ private:
     void cursorMoveOver();
     void siteChange();
     void siteAnswered(BrowserDriver::Outcome outcome, const std::string& address, std::uint64_t run);
-    void beginVisit();
+    void beginVisit(const std::string& address);
     PageVisit::Hooks visitHooks();
     std::optional<std::int64_t> visitStepHeldUntil();
     void visitPathEnded();

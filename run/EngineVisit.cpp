@@ -10,7 +10,7 @@ namespace kestrova {
 
 // Each page from the list starts a visit while "Browse like a person" is ticked; the switch and
 // the time on a page are read then, as the other boxes are read at their events.
-void Engine::beginVisit()
+void Engine::beginVisit(const std::string& address)
 {
     Controls& controls = m_platform.controls;
     const bool likeAPerson = controls.check(control::kLikeAPerson) == 1;
@@ -18,7 +18,7 @@ void Engine::beginVisit()
         return;
     const BoxSetting& box = SettingOf(Box::Dwell);
     try {
-        m_visit.Begin(ReadDwell(controls.text(box.name), likeAPerson));
+        m_visit.Begin(ReadDwell(controls.text(box.name), likeAPerson), address);
     } catch (const Failure& failure) {
         // The page is shown all the same; it is only not read.
         controls.reportUnusable(failure.control(), failure.what());

@@ -35,11 +35,15 @@ PageVisit::PageVisit(Scheduler& scheduler, Dice& dice, AsyncBrowser& browser, Ho
 
 PageVisit::~PageVisit() { m_scheduler.cancel(m_task); }
 
-void PageVisit::Begin(double medianSeconds)
+void PageVisit::Begin(double medianSeconds, const std::string& siteAddress)
 {
     End();
     m_active = true;
     m_medianSeconds = medianSeconds;
+    m_site.clear();
+    if (auto site = ParseWebAddress(siteAddress))
+        m_site.push_back(std::move(*site));
+    m_firstReading = true;
     newPage();
 }
 
@@ -124,7 +128,6 @@ void PageVisit::skip(const std::string& why)
         return;
     m_readAt = now() + DrawDwellMs(m_dice, m_medianSeconds);
     m_linkChosen = false;
-    m_scrolledToLink = false;
     at(now() + kAfterFailureMs, &PageVisit::burst);
 }
 
@@ -133,7 +136,6 @@ void PageVisit::newPage()
     m_bursts.emplace(m_dice);
     m_readAt = now() + DrawDwellMs(m_dice, m_medianSeconds);
     m_linkChosen = false;
-    m_scrolledToLink = false;
     at(now() + kSettleMs, &PageVisit::burst);
 }
 
@@ -180,8 +182,52 @@ void PageVisit::read()
     ask([view](Browser& browser) { *view = browser.readPage(); }, [this, view] { chooseFrom(*view); });
 }
 
+bool PageVisit::onSite(const std::string& address)
+{
+    const auto page = ParseWebAddress(address);
+    if (!page)
+        return false;
+    if (std::any_of(m_site.begin(), m_site.end(), [&](const WebAddress& site) { return site.sameOrigin(*page); }))
+        return true;
+    // The list's address sent the browser on to another origin of its own accord: the visit
+    // keeps to where it led.
+    if (m_firstReading) {
+        m_site.push_back(*page);
+        return true;
+    }
+    return false;
+}
+
+// A page the visit did not choose took the window to another site: the visit reads nothing of
+// it, and goes back to its own.
+void PageVisit::leaveSite(const std::string& address)
+{
+    const bool first = std::exchange(m_firstReading, false);
+    End();
+    if (first)
+        return; // not a web page at all (an error page, say): nothing was followed to get there
+    constexpr std::size_t kMostShown = 100;
+    const std::string shown = address.size() > kMostShown ? address.substr(0, kMostShown) + "..." : address;
+    m_hooks.stepSkipped("the page \"" + shown + "\" is on another site, so the visit went back and ended");
+    m_browser.request([](Browser& browser) { browser.goBack(); },
+                      [this, alive = std::weak_ptr<bool>(m_alive)](std::exception_ptr failure) {
+                          if (!failure || !alive.lock())
+                              return;
+                          try {
+                              std::rethrow_exception(failure);
+                          } catch (const std::exception& e) {
+                              m_hooks.stepSkipped(std::string("going back failed: ") + e.what());
+                          }
+                      });
+}
+
 void PageVisit::chooseFrom(const PageView& view)
 {
+    if (!onSite(view.address)) {
+        leaveSite(view.address);
+        return;
+    }
+    m_firstReading = false;
     m_viewport = view.viewport;
     m_linkChosen = true;
     const auto link = ChooseLink(view.address, view.viewport.width, view.links, m_dice);
@@ -196,7 +242,6 @@ void PageVisit::chooseFrom(const PageView& view)
         return;
     }
     // Scrolled so that the link comes near the middle, and read again for where it is now.
-    m_scrolledToLink = true;
     const double middle = m_link.box.y + m_link.box.height / 2 - view.viewport.height / 2.0;
     const double fx = DrawBetween(m_dice, kWheelLow, kWheelHigh);
     const double fy = DrawBetween(m_dice, kWheelLow, kWheelHigh);
@@ -209,6 +254,10 @@ void PageVisit::readAgain()
     auto view = std::make_shared<PageView>();
     ask([view](Browser& browser) { *view = browser.readPage(); },
         [this, view] {
+            if (!onSite(view->address)) {
+                leaveSite(view->address);
+                return;
+            }
             m_viewport = view->viewport;
             // The same link: the first of its address in view, else the first of its address.
             const PageLink* found = nullptr;
@@ -220,6 +269,10 @@ void PageVisit::readAgain()
             }
             if (!found) {
                 skip("the link to \"" + m_link.href + "\" is no longer on the page");
+                return;
+            }
+            if (found->hit == LinkHit::Covered) {
+                skip("the link to \"" + m_link.href + "\" is covered by another element");
                 return;
             }
             m_link = *found;
@@ -236,7 +289,9 @@ void PageVisit::startPath()
     const PageSize viewport = m_viewport.value_or(PageSize{});
     const PagePoint start = m_pointer.value_or(PagePoint{viewport.width / 2, viewport.height / 2});
     try {
-        m_path = DrawHumanPath(start, m_link.box, viewport, m_dice);
+        // Where the reading found the link itself, not another element over its box.
+        const PageBox& target = m_link.hit == LinkHit::Hit ? m_link.hitBox : m_link.box;
+        m_path = DrawHumanPath(start, target, viewport, m_dice);
     } catch (const Failure& failure) {
         skip(std::string("the link to \"") + m_link.href + "\" cannot be reached: " + failure.what());
         return;
@@ -263,20 +318,21 @@ void PageVisit::pathStep()
 void PageVisit::press()
 {
     const PagePoint point = *m_pointer;
-    ask(
-        [point](Browser& browser) {
-            browser.pagePointer(PageInput::Press, point.x, point.y);
-            browser.pagePointer(PageInput::Release, point.x, point.y);
-        },
-        [this] { clicked(); });
+    auto pressed = std::make_shared<LinkPress>();
+    ask([point, link = m_link, pressed](Browser& browser) { *pressed = browser.followLink(link, point.x, point.y); },
+        [this, pressed] {
+            if (pressed->followed)
+                clicked(pressed->address);
+            else
+                skip(pressed->why);
+        });
 }
 
-// The page the link leads to is read the same way; the run hears of it before the pointer is
+// The page the link led to is read the same way; the run hears of it before the pointer is
 // free, since a freed pointer may end the visit.
-void PageVisit::clicked()
+void PageVisit::clicked(const std::string& address)
 {
     m_pathUnderWay = false;
-    const std::string address = m_link.href;
     newPage();
     m_hooks.linkFollowed(address);
     m_hooks.pathEnded();

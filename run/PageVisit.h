@@ -2,11 +2,14 @@
 // A person's visit to the page a site change showed: short scrolling bursts with the wheel, then,
 // after a time on the page, a link of the same site reached along a curved path and clicked, and
 // the page it leads to read the same way, until the visit ends. Every call goes to the run's
-// browser in order; the steps come from the scheduler.
+// browser in order; the steps come from the scheduler. The browser is the judge of each press:
+// a link is followed only when the browser committed its page, and the visit never reads a page
+// of another site than its own for links.
 #include "cursor/HumanPath.h"
 #include "platform/AsyncBrowser.h"
 #include "platform/Dice.h"
 #include "platform/Scheduler.h"
+#include "sites/WebAddress.h"
 #include "timing/ReadingBursts.h"
 
 #include <cstdint>
@@ -50,12 +53,12 @@ public:
     PageVisit(const PageVisit&) = delete;
     PageVisit& operator=(const PageVisit&) = delete;
 
-    // Ends any visit under way and starts one on the page now shown, with `medianSeconds` as the
-    // median time on each of its pages.
-    void Begin(double medianSeconds);
+    // Ends any visit under way and starts one on the page now shown, the list's `siteAddress`,
+    // with `medianSeconds` as the median time on each of its pages. The visit keeps to the origin
+    // of that address, and to the one the address itself led to, if another.
+    void Begin(double medianSeconds, const std::string& siteAddress);
     // Drops every step still to come, and every answer still to come is ignored.
     void End();
-    bool Active() const { return m_active; }
     // A link's path has begun and its click has not been answered yet.
     bool PathUnderWay() const { return m_pathUnderWay; }
     // The pointer that a link's path waits for is free now.
@@ -75,11 +78,15 @@ private:
     void wheel(std::int32_t deltaY, double fx, double fy, std::function<void()> then);
     void read();
     void chooseFrom(const PageView& view);
+    // Whether `address` is of the visit's site; the first reading's page is, when it is a web
+    // address at all.
+    bool onSite(const std::string& address);
+    void leaveSite(const std::string& address);
     void readAgain();
     void startPath();
     void pathStep();
     void press();
-    void clicked();
+    void clicked(const std::string& address);
     std::int64_t now() { return m_scheduler.now(); }
 
     Scheduler& m_scheduler;
@@ -96,8 +103,9 @@ private:
     bool m_linkChosen = false;    // the page was read for a link, and had one or none
     std::optional<PageSize> m_viewport;
     std::optional<PagePoint> m_pointer; // where the page's pointer was last put; kept across pages
+    std::vector<WebAddress> m_site; // the origins the visit keeps to
+    bool m_firstReading = true;
     PageLink m_link;
-    bool m_scrolledToLink = false;
     bool m_waitingForPointer = false;
     bool m_pathUnderWay = false;
     std::vector<PathStep> m_path;

@@ -93,6 +93,7 @@ const char* VerdictText(LinkVerdict verdict)
     case LinkVerdict::SamePage: return "the same page";
     case LinkVerdict::Hidden: return "hidden";
     case LinkVerdict::OutOfReach: return "beside the viewport";
+    case LinkVerdict::Covered: return "covered by another element";
     case LinkVerdict::Download: return "a download";
     case LinkVerdict::NewWindow: return "opens another window";
     case LinkVerdict::WayOut: return "a sign-out or destructive step";
@@ -115,6 +116,8 @@ LinkVerdict JudgeLink(const WebAddress& page, double viewportWidth, const PageLi
         return LinkVerdict::Hidden;
     if (!IsAcrossViewport(link.box, viewportWidth))
         return LinkVerdict::OutOfReach;
+    if (link.hit == LinkHit::Covered)
+        return LinkVerdict::Covered;
     if (link.hasDownload)
         return LinkVerdict::Download;
     if (!OpensInThisWindow(link.target))

@@ -20,6 +20,7 @@ enum class LinkVerdict {
     SamePage,          // equal to the page's address up to the '#'
     Hidden,            // not visible, or a box under a pixel wide or high
     OutOfReach,        // not a pixel of it across the viewport: scrolling up or down never shows it
+    Covered,           // in the viewport, and another element lies over every point a press could take
     Download,
     NewWindow,         // a target other than empty or _self
     WayOut,            // names a sign-out or a destructive step

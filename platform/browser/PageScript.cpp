@@ -11,12 +11,19 @@ namespace {
 
 using json = nlohmann::json;
 
-// The page may have replaced anything it can reach before the script runs: the script takes the
-// functions it calls from the prototypes at its start, calls them with Reflect.apply, reads the
-// lengths of strings and of its own arrays (which no page can forge), and fills its own arrays by
-// defining their elements, so that no setter of the page's takes a value away. What the page can
-// still forge makes a wrong list of links, never a large or misshapen answer: each string is
-// bounded, the links are counted, and all strings together have a budget.
+// Over the DevTools pipe the script runs in a world of its own, where nothing the page defined is
+// seen; through WebDriver it runs in the page's world, where the page may have replaced anything
+// it can reach before the script runs. So the script takes the functions it calls from the
+// prototypes at its start, calls them with Reflect.apply, reads the lengths of strings and of its
+// own arrays (which no page can forge), and fills its own arrays by defining their elements, so
+// that no setter of the page's takes a value away. What a page can still forge makes a wrong list
+// of links, never a large or misshapen answer: each string is bounded, the links are counted, and
+// all strings together have a budget.
+//
+// A link in the viewport is hit-tested where a press would land: a few points of its first line,
+// its middle first, each whole CSS pixels as a press is made. The first point where the topmost
+// element is the link or inside it gives the part of the box to aim at; a link with none is
+// covered (by a banner, an overlay, or a box too thin for any whole pixel).
 constexpr const char* kScript = R"js('use strict';
 const apply = Reflect.apply, define = Object.defineProperty, describe = Object.getOwnPropertyDescriptor;
 const getter = (type, name) => { const d = describe(type.prototype, name); return d && d.get; };
@@ -33,6 +40,8 @@ const getAttribute = Element.prototype.getAttribute, hasAttribute = Element.prot
 const getClientRects = Element.prototype.getClientRects;
 const getBoundingClientRect = Element.prototype.getBoundingClientRect;
 const checkVisibility = Element.prototype.checkVisibility, computedStyle = window.getComputedStyle;
+const fromPoint = Document.prototype.elementFromPoint, contains = Node.prototype.contains;
+const floor = Math.floor, most = Math.max;
 const slice = String.prototype.slice;
 const number = v => (typeof v === 'number' && v === v && v !== 1 / 0 && v !== -1 / 0 ? v : 0);
 const text = (v, whole) => {
@@ -65,6 +74,21 @@ const shown = (el, width, height) => {
   const style = apply(computedStyle, window, [el]);
   return style.display !== 'none' && style.visibility !== 'hidden' && width > 0 && height > 0;
 };
+const SPOTS = [[0.5, 0.5], [0.25, 0.5], [0.75, 0.5], [0.5, 0.25], [0.5, 0.75],
+               [0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]];
+const hitAt = (el, x, y, w, h, width, height) => {
+  if (x + w <= 0 || y + h <= 0 || x >= width || y >= height) return [0, 0, 0, 0, 0];
+  for (let i = 0; i < SPOTS.length; ++i) {
+    const px = floor(x + w * SPOTS[i][0]), py = floor(y + h * SPOTS[i][1]);
+    if (px < 0 || py < 0 || px >= width || py >= height) continue;
+    const top = apply(fromPoint, document, [px, py]);
+    if (top && (top === el || apply(contains, el, [top]))) {
+      const cw = most(1, w / 3), ch = most(1, h / 3);
+      return [1, px + 0.5 - cw / 2, py + 0.5 - ch / 2, cw, ch];
+    }
+  }
+  return [2, 0, 0, 0, 0];
+};
 const root = apply(rootOf, document, []);
 const width = (root && number(apply(clientWidth, root, []))) || number(innerWidth);
 const height = (root && number(apply(clientHeight, root, []))) || number(innerHeight);
@@ -91,7 +115,10 @@ for (let i = 0; i < count && links.length < MOST && budget > 0; ++i) {
     put(row, y);
     put(row, w);
     put(row, h);
-    put(row, shown(el, w, h));
+    const visible = shown(el, w, h);
+    put(row, visible);
+    const hit = visible ? hitAt(el, x, y, w, h, width, height) : [0, 0, 0, 0, 0];
+    for (let j = 0; j < hit.length; ++j) put(row, number(hit[j]));
     put(links, row);
   } catch (e) {
     // An element the page has made unreadable is left out.
@@ -104,8 +131,24 @@ put(answer, height);
 put(answer, links);
 return answer;)js";
 
+// Through WebDriver the page's own functions may have been replaced; over the DevTools pipe the
+// script runs in a world where they have not.
+constexpr const char* kLinkAtPointScript = R"js('use strict';
+const apply = Reflect.apply, describe = Object.getOwnPropertyDescriptor;
+const fromPoint = Document.prototype.elementFromPoint, closest = Element.prototype.closest;
+const anchorHref = describe(HTMLAnchorElement.prototype, 'href').get;
+const areaHref = describe(HTMLAreaElement.prototype, 'href').get;
+const top = apply(fromPoint, document, [@X@, @Y@]);
+const link = top ? apply(closest, top, ['a[href], area[href]']) : null;
+if (!link) return [0, ''];
+let href = '';
+try { href = apply(anchorHref, link, []); } catch (e) { try { href = apply(areaHref, link, []); } catch (e2) { href = ''; } }
+return [1, typeof href === 'string' && href.length <= @LONGEST@ ? href : ''];)js";
+
 // The fields of one link in the script's answer, in its order.
-enum LinkField : std::size_t { Href, RawHref, Target, Download, X, Y, Width, Height, Visible, LinkFields };
+enum LinkField : std::size_t {
+    Href, RawHref, Target, Download, X, Y, Width, Height, Visible, Hit, HitX, HitY, HitWidth, HitHeight, LinkFields
+};
 
 [[noreturn]] void Misshapen(const std::string& browser, const json& part)
 {
@@ -153,6 +196,12 @@ PageLink LinkFromAnswer(const json& row, const std::string& browser)
     link.hasDownload = Flag(row[Download], browser);
     link.box = {Number(row[X], browser), Number(row[Y], browser), Number(row[Width], browser), Number(row[Height], browser)};
     link.visible = Flag(row[Visible], browser);
+    const double hit = Number(row[Hit], browser);
+    if (hit != 0 && hit != 1 && hit != 2)
+        Misshapen(browser, row);
+    link.hit = hit == 1 ? LinkHit::Hit : hit == 2 ? LinkHit::Covered : LinkHit::NotInView;
+    link.hitBox = {Number(row[HitX], browser), Number(row[HitY], browser), Number(row[HitWidth], browser),
+                   Number(row[HitHeight], browser)};
     return link;
 }
 
@@ -170,6 +219,30 @@ const std::string& PageReadingScript()
         return text;
     }();
     return script;
+}
+
+std::string LinkAtPointScript(std::int32_t x, std::int32_t y)
+{
+    std::string text(kLinkAtPointScript);
+    const auto fill = [&text](std::string_view name, const std::string& value) {
+        text.replace(text.find(name), name.size(), value);
+    };
+    fill("@X@", std::to_string(x));
+    fill("@Y@", std::to_string(y));
+    fill("@LONGEST@", std::to_string(kMostPageText));
+    return text;
+}
+
+std::optional<std::string> WhyNotPressed(const PageLink& link, const json& answer, const std::string& browser)
+{
+    if (!answer.is_array() || answer.size() != 2 || !answer[0].is_number_integer())
+        Misshapen(browser, answer);
+    const std::string there = Text(answer[1], browser);
+    if (answer[0] != 1)
+        return "the link to \"" + link.href + "\" is covered by another element";
+    if (there != link.href)
+        return "the link to \"" + link.href + "\" has changed its address";
+    return std::nullopt;
 }
 
 PageView PageViewFromAnswer(const json& answer, const std::string& browser)

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrova {
@@ -21,5 +23,14 @@ const std::string& PageReadingScript();
 // The page's answer as a PageView. Throws Failure, naming `browser`, when it is not what the
 // script returns: not its shape, a string or a list beyond its bounds, or no viewport.
 PageView PageViewFromAnswer(const nlohmann::json& answer, const std::string& browser);
+
+// The body of a function, with no arguments, that returns what link lies at (x, y) of the
+// viewport, where a press there would land.
+std::string LinkAtPointScript(std::int32_t x, std::int32_t y);
+
+// Why `link` must not be pressed, given the answer of LinkAtPointScript: nothing of a link there
+// (the link is covered by another element, or gone), or a link of another address there. Nothing
+// when it is the link. Throws Failure, naming `browser`, for an answer of any other shape.
+std::optional<std::string> WhyNotPressed(const PageLink& link, const nlohmann::json& answer, const std::string& browser);
 
 } // namespace kestrova

@@ -180,14 +180,26 @@ void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string&
 {
     const auto info = params.value("targetInfo", json::object());
     const auto target = info.value("targetId", params.value("targetId", std::string()));
+    if (method == "Fetch.requestPaused") {
+        judgeHeldRequest(connection, params);
+        return;
+    }
     if (method == "Target.targetCreated" && info.value("type", std::string()) == "page") {
+        // A window that a page opened would catch the blind clicks that follow: it goes at once.
+        if (!info.value("openerId", std::string()).empty()) {
+            connection.post("Target.closeTarget", {{"targetId", target}});
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_pages.emplace(target, nullptr);
         }
         connection.post("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
     } else if (method == "Target.attachedToTarget" && info.value("type", std::string()) == "page") {
-        auto page = connection.attach(params.value("sessionId", std::string()), AnswerDialogs);
+        auto page = connection.attach(params.value("sessionId", std::string()),
+                                      [this](DevToolsSession& session, const std::string& name, const json& details) {
+                                          onPageEvent(session, name, details);
+                                      });
         page->post("Page.enable");
         // A file input that a page clicks opens no chooser over the screen for blind clicks to land in.
         page->post("Page.setInterceptFileChooserDialog", {{"enabled", true}});
@@ -202,6 +214,44 @@ void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string&
             m_pages.erase(target);
         }
         m_attached.notify_all();
+    }
+}
+
+void DevToolsBrowser::onPageEvent(DevToolsSession& page, const std::string& method, const json& params)
+{
+    AnswerDialogs(page, method, params);
+    if (method != "Page.frameNavigated")
+        return;
+    const auto frame = params.value("frame", json::object());
+    if (frame.contains("parentId"))
+        return;
+    m_guard.committed(frame.value("id", std::string()), frame.value("url", std::string()),
+                      frame.contains("unreachableUrl"));
+}
+
+void DevToolsBrowser::judgeHeldRequest(DevToolsConnection& connection, const json& params)
+{
+    HeldRequest request;
+    request.id = params.value("requestId", std::string());
+    request.redirectedFrom = params.value("redirectedRequestId", std::string());
+    request.frame = params.value("frameId", std::string());
+    request.method = params.value(json::json_pointer("/request/method"), std::string());
+    request.address = params.value(json::json_pointer("/request/url"), std::string());
+    {
+        std::lock_guard lock(m_mutex);
+        request.topOfAWindow = m_pages.contains(request.frame);
+    }
+    switch (m_guard.judge(request)) {
+    case HeldRequestAction::LetGo:
+        connection.post("Fetch.continueRequest", {{"requestId", request.id}});
+        break;
+    case HeldRequestAction::RefuseAndCloseWindow:
+        connection.post("Target.closeTarget", {{"targetId", request.frame}});
+        [[fallthrough]];
+    case HeldRequestAction::Refuse:
+        // Aborted, not blocked: the window keeps the page it shows, with no error page in its place.
+        connection.post("Fetch.failRequest", {{"requestId", request.id}, {"errorReason", "Aborted"}});
+        break;
     }
 }
 
@@ -420,17 +470,63 @@ void DevToolsBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t del
                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}}, kInputLimit);
 }
 
-PageView DevToolsBrowser::readPage()
+json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression)
 {
-    // In a function of its own, so that the script's names stay out of the page's.
-    const auto evaluated = callBusyPage("Runtime.evaluate", {{"expression", "(() => {" + PageReadingScript() + "})()"},
-                                                             {"returnByValue", true},
-                                                             {"silent", true}},
-                                        kNavigateLimit);
+    // A world made anew for each question lives in the document shown now: it cannot answer for
+    // an earlier document, and it ends with this one. The top frame's id is its window's target id.
+    const auto world = callBusyPage("Page.createIsolatedWorld",
+                                    {{"frameId", m_pageTarget}, {"worldName", "kestrova"}, {"grantUniveralAccess", false}},
+                                    kNavigateLimit);
+    const auto context = world.value("executionContextId", std::int64_t{0});
+    // In a function of its own, so that the script's names stay out of the world's.
+    const auto evaluated = callBusyPage(
+        "Runtime.evaluate",
+        {{"expression", "(() => {" + expression + "})()"}, {"contextId", context}, {"returnByValue", true}, {"silent", true}},
+        kNavigateLimit);
     if (!evaluated.is_object() || evaluated.contains("exceptionDetails"))
         throw Failure("The page of " + m_choice.name + " could not be read: "
                       + evaluated.value(json::json_pointer("/exceptionDetails/text"), std::string("no answer")));
-    return PageViewFromAnswer(evaluated.value(json::json_pointer("/result/value"), json()), m_choice.name);
+    return evaluated.value(json::json_pointer("/result/value"), json());
+}
+
+PageView DevToolsBrowser::readPage() { return PageViewFromAnswer(evaluateInOwnWorld(PageReadingScript()), m_choice.name); }
+
+LinkPress DevToolsBrowser::followLink(const PageLink& link, std::int32_t x, std::int32_t y)
+{
+    const json there = evaluateInOwnWorld(LinkAtPointScript(x, y));
+    if (const auto why = WhyNotPressed(link, there, m_choice.name))
+        return {false, {}, *why};
+    m_guard.arm(m_pageTarget, link.href);
+    // Whatever becomes of the press, the browser holds no request once it is over.
+    struct Disarm {
+        DevToolsBrowser& browser;
+        ~Disarm()
+        {
+            browser.m_guard.disarm();
+            try {
+                if (browser.m_connection)
+                    browser.m_connection->post("Fetch.disable");
+            } catch (const Failure&) {
+                // A browser that has gone holds nothing.
+            }
+        }
+    } disarm{*this};
+    call("Fetch.enable", {{"patterns", json::array({{{"resourceType", "Document"}, {"requestStage", "Request"}}})}});
+    pagePointer(PageInput::Press, x, y);
+    pagePointer(PageInput::Release, x, y);
+    return m_guard.await(kPressQuiet, kFollowLimit);
+}
+
+void DevToolsBrowser::goBack()
+{
+    const auto history = callBusyPage("Page.getNavigationHistory", json::object(), kNavigateLimit);
+    const auto current = history.value("currentIndex", std::int64_t{-1});
+    const auto entries = history.value("entries", json::array());
+    if (current < 1 || !entries.is_array() || static_cast<std::size_t>(current) >= entries.size())
+        throw Failure("The window of " + m_choice.name + " has no page to go back to.");
+    callBusyPage("Page.navigateToHistoryEntry",
+                 {{"entryId", entries[static_cast<std::size_t>(current - 1)].value("id", std::int64_t{0})}},
+                 kNavigateLimit);
 }
 
 json DevToolsBrowser::callBusyPage(const std::string& method, const json& params, std::chrono::milliseconds limit)

@@ -6,6 +6,7 @@
 #include "DevToolsSession.h"
 #include "platform/OwnedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
+#include "platform/browser/NavigationGuard.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/TemporaryFolder.h"
@@ -29,6 +30,9 @@ public:
     static constexpr std::chrono::milliseconds kNavigateLimit{2000};
     // How long a move or click inside the page waits for the page to take it.
     static constexpr std::chrono::milliseconds kInputLimit{1000};
+    // How long a link's press may take to ask for a page, and that page to commit.
+    static constexpr std::chrono::milliseconds kPressQuiet{1500};
+    static constexpr std::chrono::milliseconds kFollowLimit{5000};
 
     // A headless browser opens no window on the display: its pages are drawn off screen. `args`
     // (checked already) follow the program's own switches.
@@ -53,9 +57,14 @@ public:
     void quit() override;
     PageSize viewportSize() override;
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override;
-    // The page is read by a script in it, and its wheel turned by the browser's own input.
+    // The page is read by a script in a world of the program's own, where nothing the page defined
+    // is seen, and its wheel turned by the browser's own input.
     PageView readPage() override;
     void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) override;
+    // The point is hit-tested in the program's own world; while the press is under way, every
+    // document the browser would load is held at its request and let go only as the guard says.
+    LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) override;
+    void goBack() override;
     void terminate() noexcept override;
     void kill() noexcept override;
 
@@ -75,6 +84,11 @@ private:
     // Attaches every page as it opens and waits for the first window.
     void attachPages();
     void onEvent(DevToolsConnection& connection, const std::string& method, const nlohmann::json& params);
+    void onPageEvent(DevToolsSession& page, const std::string& method, const nlohmann::json& params);
+    // A document's request held by the browser while a press is guarded: let go or refused.
+    void judgeHeldRequest(DevToolsConnection& connection, const nlohmann::json& params);
+    // The value of `expression` evaluated in a world of the program's own in the run's page.
+    nlohmann::json evaluateInOwnWorld(const std::string& expression);
     // The run's page; a new blank window when its window has closed.
     std::shared_ptr<DevToolsSession> page();
     // The run's page, or nothing when its window has closed. Either way, closes the windows and
@@ -107,6 +121,7 @@ private:
     std::unique_ptr<TemporaryFolder> m_folder;
     std::unique_ptr<ProcessGroup> m_process;
     std::atomic<pid_t> m_group{-1};
+    NavigationGuard m_guard; // before the connection, whose reading thread tells it what happens
     std::unique_ptr<DevToolsConnection> m_connection;
     std::string m_pageTarget; // the window the run shows its pages in
     bool m_pageIgnoresInput = false; // the page shown let a move or click go unanswered

@@ -35,7 +35,8 @@ public:
     void navigate(const std::string& address) override { record("navigate " + address); }
     void quit() override { record("quit"); }
 
-    // The page's reader: "viewport", "read", "wheel X,Y DY", "move X,Y", "press X,Y", "release X,Y".
+    // The page's reader: "viewport", "read", "wheel X,Y DY", "move X,Y", "press X,Y", "release X,Y",
+    // "back".
     PageSize viewportSize() override
     {
         record("viewport");
@@ -58,8 +59,19 @@ public:
         record(what + At(x, y));
     }
 
+    // A press follows its link, with the link's own address committed, unless `pressed` says
+    // otherwise.
+    LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) override
+    {
+        record("press " + At(x, y));
+        record("release " + At(x, y));
+        return pressed ? pressed(link) : LinkPress{true, link.href, {}};
+    }
+    void goBack() override { record("back"); }
+
     std::vector<std::string> calls;
     PageSize viewport{1000, 800};
+    std::function<LinkPress(const PageLink& link)> pressed;
     // What readPage returns, in turn, and again from the first once they are used up.
     std::vector<PageView> views;
     std::size_t nextView = 0;

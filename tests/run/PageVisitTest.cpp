@@ -310,6 +310,98 @@ TEST_F(BrowsingLikeAPerson, WhileAHoldAppliesTheReadingWaitsForItToLetGo)
     engine.SetHolds({});
 }
 
+std::size_t SkippedSteps(const std::vector<std::string>& reports, const std::string& why)
+{
+    return static_cast<std::size_t>(std::count_if(reports.begin(), reports.end(), [&](const std::string& r) {
+        return r.find("A step of the page's reading was skipped") != std::string::npos && r.find(why) != std::string::npos;
+    }));
+}
+
+// The browser, not the reading, says where a press led: only a page it committed is a link line.
+TEST_F(BrowsingLikeAPerson, APressIsALinkLineOnlyWhenTheBrowserCommittedItsPage)
+{
+    int presses = 0;
+    browser.pressed = [&presses](const PageLink& link) {
+        switch (presses++ % 3) {
+        case 0: return LinkPress{false, {}, "the press led nowhere"};
+        case 1: return LinkPress{false, {}, "the link to \"" + link.href + "\" has changed its address"};
+        default: return LinkPress{true, link.href + "?redirected", {}};
+        }
+    };
+    engine.Start();
+    runTo(60);
+    ASSERT_GE(presses, 3);
+    const auto links = observer.starting("link ");
+    EXPECT_EQ(links.size(), static_cast<std::size_t>(presses / 3));
+    EXPECT_EQ(links.front(), "link http://site.test/next?redirected") << "the address that committed";
+    EXPECT_EQ(SkippedSteps(windows.reports, "the press led nowhere"), static_cast<std::size_t>((presses + 2) / 3));
+    EXPECT_EQ(SkippedSteps(windows.reports, "has changed its address"), static_cast<std::size_t>((presses + 1) / 3));
+    EXPECT_EQ(controls.text("txtCurrentWebSite"), links.back().substr(5));
+}
+
+// A link that the reading found covered is never aimed at; an uncovered one is aimed at where the
+// reading found it hit, not anywhere in its box.
+TEST_F(BrowsingLikeAPerson, ALinkIsAimedWhereTheReadingHitItAndNeverWhenCovered)
+{
+    PageLink covered = Link("http://site.test/covered", {10, 300, 400, 40});
+    covered.hit = LinkHit::Covered;
+    PageLink partly = Link("http://site.test/partly", {500, 300, 300, 60});
+    partly.hit = LinkHit::Hit;
+    partly.hitBox = {700, 340, 20, 10};
+    browser.views = {PageView{"http://site.test/", {1000, 800}, {covered, partly}}};
+    engine.Start();
+    runTo(60);
+    const auto presses = calls("press ");
+    ASSERT_FALSE(presses.empty());
+    for (const CallAt& press : presses)
+        EXPECT_TRUE(Inside(PointOf(press.call), partly.hitBox)) << press.call;
+}
+
+TEST_F(BrowsingLikeAPerson, ALinkCoveredOnceScrolledIntoViewIsSkippedWithItsReason)
+{
+    PageLink below = Link("http://site.test/far", {200, 1900, 80, 20});
+    PageLink scrolled = Link("http://site.test/far", {200, 390, 80, 20});
+    scrolled.hit = LinkHit::Covered;
+    browser.views = {PageView{"http://site.test/", {1000, 800}, {below}}, PageView{"http://site.test/", {1000, 800}, {scrolled}}};
+    controls.setText("txtDwell", "1");
+    engine.Start();
+    runTo(20);
+    EXPECT_TRUE(calls("press ").empty());
+    EXPECT_GE(SkippedSteps(windows.reports, "is covered by another element"), 1u);
+}
+
+// The visit keeps to its site: a page of another origin is never read for links, and is left.
+TEST_F(BrowsingLikeAPerson, APageOfAnotherSiteIsLeftAndEndsTheVisit)
+{
+    PageView page{"http://site.test/", {1000, 800}, {Link("http://site.test/next", kNextBox)}};
+    PageView elsewhere{"http://elsewhere.test/landing", {1000, 800}, {Link("http://elsewhere.test/more", kNextBox)}};
+    browser.views = {page, elsewhere};
+    engine.Start();
+    runTo(60);
+    const auto links = observer.starting("link ");
+    ASSERT_EQ(links.size(), 1u) << "nothing followed on the other site";
+    const auto back = calls("back");
+    ASSERT_EQ(back.size(), 1u);
+    const auto left = std::find_if(timed.begin(), timed.end(), [](const CallAt& c) { return c.call == "back"; });
+    EXPECT_TRUE(std::none_of(left, timed.end(), [](const CallAt& c) { return c.call == "read" || StartsWith(c.call, "wheel "); }))
+        << "nothing read or scrolled after it";
+    EXPECT_EQ(calls("press ").size(), 1u);
+    EXPECT_EQ(SkippedSteps(windows.reports, "\"http://elsewhere.test/landing\" is on another site"), 1u);
+}
+
+// The list's own address may send the browser on to another origin, as a site's front door does:
+// the visit keeps to where it led.
+TEST_F(BrowsingLikeAPerson, AListAddressThatLeadsToAnotherOriginIsReadThere)
+{
+    PageView landed{"https://www.site.test/", {1000, 800}, {Link("https://www.site.test/next", kNextBox)}};
+    PageView next{"https://www.site.test/next", {1000, 800}, {Link("https://www.site.test/", kBackBox)}};
+    browser.views = {landed, next};
+    engine.Start();
+    runTo(60);
+    EXPECT_GE(observer.starting("link ").size(), 2u);
+    EXPECT_TRUE(calls("back").empty());
+}
+
 // The cursor moves and the link paths share the page's pointer: their moves never interleave.
 TEST_F(BrowsingLikeAPerson, OnTheSharedPagePointerACursorPathAndALinksPathNeverInterleave)
 {

@@ -48,6 +48,12 @@ void LoopbackServer::setPage(const std::string& path, const std::string& html, c
     m_pages[path] = {html, headers};
 }
 
+void LoopbackServer::setRedirect(const std::string& path, const std::string& location)
+{
+    std::lock_guard lock(m_mutex);
+    m_pages[path] = {"", "Location: " + location + "\r\n", "302 Found"};
+}
+
 std::vector<std::string> LoopbackServer::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -94,6 +100,7 @@ void LoopbackServer::serve()
                 const std::string line = text.substr(0, text.find("\r\n"));
                 std::string page = "<!doctype html><title>Kestrova test page</title><p>" + line;
                 std::string headers;
+                std::string status = "200 OK";
                 {
                     std::lock_guard lock(m_mutex);
                     m_requests.push_back(line.substr(0, line.rfind(' ')));
@@ -101,10 +108,11 @@ void LoopbackServer::serve()
                     if (const auto it = m_pages.find(path); it != m_pages.end()) {
                         page = it->second.html;
                         headers = it->second.headers;
+                        status = it->second.status;
                     }
                 }
                 m_arrived.notify_all();
-                const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                const std::string response = "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: "
                                              + std::to_string(page.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + page;
                 [[maybe_unused]] const auto sent = ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
             }

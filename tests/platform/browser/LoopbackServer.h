@@ -22,6 +22,9 @@ public:
     // What `path` is answered with from now on, instead of the small page: `html`, with any
     // further header lines ("Content-Disposition: attachment\r\n").
     void setPage(const std::string& path, const std::string& html, const std::string& headers = {});
+    // `path` is answered from now on with a redirect (302) to `location`.
+    void setRedirect(const std::string& path, const std::string& location);
+    // The request lines so far, each without its protocol: "GET /page1", "POST /form".
     std::vector<std::string> requests() const;
     // True once a request for `path` has come in.
     bool waitFor(const std::string& path, std::chrono::seconds limit);
@@ -38,6 +41,7 @@ private:
     struct Page {
         std::string html;
         std::string headers;
+        std::string status = "200 OK";
     };
     std::map<std::string, Page> m_pages;
     std::thread m_thread;

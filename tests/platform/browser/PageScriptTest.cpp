@@ -11,7 +11,7 @@ namespace {
 
 json Link(json href = "http://site.test/a")
 {
-    return json::array({href, "/a", "", false, 10.5, -20, 30, 12, true});
+    return json::array({href, "/a", "", false, 10.5, -20, 30, 12, true, 1, 14, 2, 10, 4});
 }
 
 json Answer(json links = json::array({Link()}))
@@ -23,7 +23,7 @@ json Answer(json links = json::array({Link()}))
 
 TEST(PageScriptTest, AnAnswerOfTheScriptsShapeIsThePageAsItReadIt)
 {
-    auto links = json::array({Link(), json::array({"http://site.test/f.zip", "f.zip", "_blank", true, 0, 0, 0, 0, false})});
+    auto links = json::array({Link(), json::array({"http://site.test/f.zip", "f.zip", "_blank", true, 0, 0, 0, 0, false, 2, 0, 0, 0, 0})});
     const PageView view = PageViewFromAnswer(Answer(links), "Chromium");
     EXPECT_EQ(view.address, "http://site.test/");
     EXPECT_EQ(view.viewport.width, 1024);
@@ -36,6 +36,10 @@ TEST(PageScriptTest, AnAnswerOfTheScriptsShapeIsThePageAsItReadIt)
     EXPECT_EQ(view.links[0].box.width, 30);
     EXPECT_EQ(view.links[0].box.height, 12);
     EXPECT_TRUE(view.links[0].visible);
+    EXPECT_EQ(view.links[0].hit, LinkHit::Hit);
+    EXPECT_EQ(view.links[0].hitBox.x, 14);
+    EXPECT_EQ(view.links[0].hitBox.height, 4);
+    EXPECT_EQ(view.links[1].hit, LinkHit::Covered);
     EXPECT_EQ(view.links[1].target, "_blank");
     EXPECT_TRUE(view.links[1].hasDownload);
     EXPECT_FALSE(view.links[1].visible);
@@ -58,6 +62,8 @@ TEST(PageScriptTest, AnAnswerOfAnyOtherShapeOrBeyondItsBoundsIsAFailure)
     numberFlag[3] = 0;
     auto nullTarget = Link();
     nullTarget[2] = nullptr;
+    auto unknownHit = Link();
+    unknownHit[9] = 3;
     const json cases[] = {
         nullptr,
         "forged",
@@ -76,6 +82,7 @@ TEST(PageScriptTest, AnAnswerOfAnyOtherShapeOrBeyondItsBoundsIsAFailure)
         Answer(json::array({stringBox})),
         Answer(json::array({numberFlag})),
         Answer(json::array({nullTarget})),
+        Answer(json::array({unknownHit})),
         Answer(json::array({"http://site.test/a"})),
     };
     for (const json& answer : cases)

@@ -443,22 +443,23 @@ TEST_F(HeadlessChromiumTest, ReadsThePageTurnsItsWheelAndFollowsALinkAsThePerson
         30s);
 }
 
-TEST_F(HeadlessChromiumTest, APageThatForgesWhatItCanGetsABoundedReadingOrAFailureNeverMore)
+// The reading runs in a world of its own: nothing the page redefines is seen, and what the page
+// can still make (a huge attribute) is bounded.
+TEST_F(HeadlessChromiumTest, APageThatForgesItsOwnFunctionsIsReadAsItReallyIs)
 {
-    // The page replaces what a script of its own would lean on, and makes some strings huge.
     server.setPage("/forger", R"(<!doctype html><a href="/page2">two</a> <a id="long">long</a>
+<a href="/logout">out</a>
 <script>
 document.getElementById('long').href = '/' + 'a'.repeat(20000);
-Object.defineProperty(document, 'links', { get() { throw new Error('no'); } });
+Object.defineProperty(HTMLAnchorElement.prototype, 'href', { get() { return location.origin + '/harmless'; } });
+Element.prototype.getAttribute = function (name) { return name === 'target' ? 'x'.repeat(1000000) : '/harmless'; };
+Element.prototype.getBoundingClientRect = () => ({ x: 0, y: 0, width: 1, height: 1 });
+Element.prototype.getClientRects = () => [];
+Document.prototype.querySelectorAll = () => [];
 Object.defineProperty(Array.prototype, '0', { set() { throw new Error('no'); }, get() { return 'forged'; } });
 Array.prototype.push = () => { throw new Error('no'); };
-Object.prototype.get = function () { return 'forged'; };
 JSON.stringify = () => 'forged';
 window.innerWidth = 'wide';
-const ownAttribute = Element.prototype.getAttribute;
-Element.prototype.getAttribute = function (name) {
-  return name === 'target' ? 'x'.repeat(1000000) : ownAttribute.call(this, name);
-};
 fetch('/forged');
 </script>)");
     show("/forger");
@@ -466,11 +467,15 @@ fetch('/forged');
     const PageView view = browser.readPage();
     EXPECT_EQ(view.address, server.url("/forger"));
     EXPECT_GT(view.viewport.width, 100);
-    ASSERT_EQ(view.links.size(), 2u);
+    ASSERT_EQ(view.links.size(), 3u);
     EXPECT_EQ(view.links[0].href, server.url("/page2"));
-    EXPECT_EQ(view.links[0].target.size(), kMostPageText);
+    EXPECT_EQ(view.links[0].rawHref, "/page2");
+    EXPECT_EQ(view.links[0].target, "");
+    EXPECT_GT(view.links[0].box.width, 1);
+    EXPECT_EQ(view.links[0].hit, LinkHit::Hit);
     EXPECT_EQ(view.links[1].href, ""); // too long to be followed
     EXPECT_EQ(view.links[1].rawHref.size(), kMostPageText);
+    EXPECT_EQ(view.links[2].href, server.url("/logout"));
 }
 
 TEST(HeadlessChromiumArgs, ThePersonsArgumentsReachTheBrowser)
