@@ -7,6 +7,8 @@ namespace kestrova {
 
 namespace {
 
+constexpr const char* kWindowOpened = "the press opened a window, which was closed";
+
 std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
 
 // An address in a status line: never more than a line's worth of a page's making.
@@ -75,7 +77,7 @@ HeldRequestAction NavigationGuard::judge(const HeldRequest& request)
     if (request.frame != m_frame) {
         if (!request.topOfAWindow)
             return HeldRequestAction::LetGo; // a frame inside a page
-        refused("the press opened a window, which was closed");
+        refused(kWindowOpened);
         return HeldRequestAction::RefuseAndCloseWindow;
     }
     const bool get = request.method == "GET";
@@ -98,6 +100,13 @@ HeldRequestAction NavigationGuard::judge(const HeldRequest& request)
     else
         refused("the press led to another address (" + Shown(request.address) + "), which was refused");
     return HeldRequestAction::Refuse;
+}
+
+void NavigationGuard::windowOpened()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_armed)
+        refused(kWindowOpened);
 }
 
 void NavigationGuard::committed(const std::string& frame, const std::string& address, bool failed)

@@ -39,6 +39,8 @@ public:
     void disarm();
     bool armed() const;
     HeldRequestAction judge(const HeldRequest& request);
+    // A page opened a window, which is being closed.
+    void windowOpened();
     // The top frame `frame` now shows `address`; `failed` when it is the browser's error page.
     void committed(const std::string& frame, const std::string& address, bool failed);
     // Waits until the window committed a page the press led to, or nothing was asked for within

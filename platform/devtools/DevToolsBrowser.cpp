@@ -187,6 +187,11 @@ void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string&
     if (method == "Target.targetCreated" && info.value("type", std::string()) == "page") {
         // A window that a page opened would catch the blind clicks that follow: it goes at once.
         if (!info.value("openerId", std::string()).empty()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_closing.insert(target);
+            }
+            m_guard.windowOpened();
             connection.post("Target.closeTarget", {{"targetId", target}});
             return;
         }
@@ -212,6 +217,7 @@ void DevToolsBrowser::onEvent(DevToolsConnection& connection, const std::string&
         {
             std::lock_guard lock(m_mutex);
             m_pages.erase(target);
+            m_closing.erase(target);
         }
         m_attached.notify_all();
     }
@@ -239,7 +245,7 @@ void DevToolsBrowser::judgeHeldRequest(DevToolsConnection& connection, const jso
     request.address = params.value(json::json_pointer("/request/url"), std::string());
     {
         std::lock_guard lock(m_mutex);
-        request.topOfAWindow = m_pages.contains(request.frame);
+        request.topOfAWindow = m_pages.contains(request.frame) || m_closing.contains(request.frame);
     }
     switch (m_guard.judge(request)) {
     case HeldRequestAction::LetGo:
@@ -579,6 +585,7 @@ void DevToolsBrowser::terminate() noexcept
     m_folder.reset();
     std::lock_guard lock(m_mutex);
     m_pages.clear();
+    m_closing.clear();
     m_pageTarget.clear();
 }
 

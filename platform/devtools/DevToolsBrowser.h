@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,8 @@ private:
     std::condition_variable m_attached;
     // Every open page: its target id, and its session once attached.
     std::map<std::string, std::shared_ptr<DevToolsSession>> m_pages;
+    // Windows that pages opened, closed as they opened, until the browser says they have gone.
+    std::set<std::string> m_closing;
 };
 
 } // namespace kestrova
