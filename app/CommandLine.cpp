@@ -263,7 +263,8 @@ const Option kOptions[] = {
     {"help", 'h', nullptr, Runs::Any, nullptr, "Show this help and exit."},
     {"version", 'v', nullptr, Runs::Any, nullptr, "Show the program's version and exit."},
     {"list", 0, "FILE", Runs::Any, SetListFile,
-     "Use the web addresses in FILE, one a line, in place of the built-in list."},
+     "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
+     "without a scheme is taken as http); other lines are left out with a note."},
     {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
     {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10)."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
