@@ -292,9 +292,13 @@ const Option kOptions[] = {
      "inside the browser's page."},
     {"browser-arg", 0, "ARG", Runs::Any, nullptr,
      "Pass ARG to the browser, this machine's or the WebDriver session's, after the program's own; repeat it for "
-     "more (a proxy, a language, a window size, --no-sandbox). Write it as --browser-arg=ARG. Refused: a "
-     "remote-debugging port, address or pipe, another profile or user-data folder, a disabled popup blocker, "
-     "anything that is not one option starting with '-'."},
+     "more. Write it as --browser-arg=ARG. Only these switches are passed, with one dash or two, in any case, each "
+     "with a value of its form: --window-size=WIDTH,HEIGHT, --window-position=X,Y, --start-maximized, "
+     "--user-agent=TEXT, --lang=TAG, --accept-lang=TAG,TAG, --proxy-server=[SCHEME://]HOST:PORT, "
+     "--proxy-bypass-list=HOSTS, --proxy-pac-url=URL, --no-proxy-server, --force-device-scale-factor=N, "
+     "--force-dark-mode, --hide-scrollbars, --mute-audio, --disable-extensions, --disable-gpu, "
+     "--disable-software-rasterizer, --use-gl=NAME, --use-angle=NAME, --no-sandbox, --disable-setuid-sandbox, "
+     "--disable-dev-shm-usage, and Firefox's -width=N and -height=N."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/browser/BrowserArgs.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +66,12 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
         // What a Grid user needs, in the order given, in either form of the option.
         {{"--browser-arg=--proxy-server=http://proxy.example:3128", "--browser-arg", "--lang=de",
-          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-headless"},
+          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-width=1024"},
          {.browserArgs = {"--proxy-server=http://proxy.example:3128", "--lang=de", "--window-size=1024,768",
-                          "--no-sandbox", "-headless"}}},
-        // Only the names are refused: a value may say anything, spaces included.
-        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x", "--browser-arg=--remote-debugging-portal"},
-         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x", "--remote-debugging-portal"}}},
+                          "--no-sandbox", "-width=1024"}}},
+        // A user agent is one argument of the browser's, spaces and all.
+        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x"},
+         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x"}}},
         // A schedule is kept in its canonical text; off keeps none and turns the switch off.
         {{"--active-hours", "mon-fri 8:30-12:00"}, {.keepActiveHours = true, .activeHours = "Mon-Fri 08:30-12:00"}},
         {{"--active-hours", "off"}, {.keepActiveHours = false}},
@@ -216,29 +217,13 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--no-window", "--confine"}, "Missing value after '--confine'."},
         {{"--no-window=yes"}, "Unexpected value after '--no-window'."},
         {{"--browser-arg"}, "Missing value after '--browser-arg'."},
-        // What would let another program drive the browser, put it on another profile or let pages
-        // open windows: with or without a value, in either case, with one dash or two.
-        {{"--browser-arg=--remote-debugging-port=9222"}, "--browser-arg: '--remote-debugging-port=9222' would open a port"},
-        {{"--browser-arg=-Remote-Debugging-Port=0"}, "'-Remote-Debugging-Port=0' would open a port"},
-        {{"--browser-arg=--remote-debugging-address=0.0.0.0"}, "would open a port"},
-        {{"--browser-arg=--remote-debugging-pipe"}, "would take over the pipe"},
-        {{"--browser-arg=--remote-allow-origins=*"}, "would let web pages reach"},
-        {{"--browser-arg=-start-debugger-server"}, "would open a port"},
-        {{"--browser-arg=--user-data-dir=/home/ann/.config/chromium"}, "would put the browser on a profile"},
-        {{"--browser-arg=--USER-DATA-DIR"}, "would put the browser on a profile"},
-        {{"--browser-arg=-profile"}, "would put the browser on a profile"},
-        {{"--browser-arg=--profile=/tmp/p"}, "would put the browser on a profile"},
-        {{"--browser-arg=-P"}, "would put the browser on a profile"},
-        {{"--browser-arg=--disable-popup-blocking"}, "would let pages open windows"},
-        // The first refused is named, wherever it stands.
-        {{"--browser-arg=--lang=de", "--browser-arg=--Disable-Popup-Blocking"}, "'--Disable-Popup-Blocking'"},
-        // Not one option: an address to open, an empty word, dashes alone, a second option in it.
+        // Only the switches people need, each with a value of its form; the first refused is named.
+        {{"--browser-arg=--renderer-cmd-prefix=/tmp/x.sh"},
+         "--browser-arg: '--renderer-cmd-prefix=/tmp/x.sh' is not one of the switches that a browser may be given."},
+        {{"--browser-arg=--lang=de", "--browser-arg=--Remote-Debugging-Port=9222"}, "'--Remote-Debugging-Port=9222' is not one"},
+        {{"--browser-arg=--window-size=big"}, "--browser-arg: '--window-size=big' is not --window-size=WIDTH,HEIGHT"},
         {{"--browser-arg=http://example.com"}, "'http://example.com' is not an option starting with '-'"},
-        {{"--browser-arg="}, "'' is not an option starting with '-'"},
-        {{"--browser-arg=-"}, "is not an option starting with '-'"},
-        {{"--browser-arg=---lang=de"}, "is not an option starting with '-' or '--'"},
-        {{"--browser-arg=--lang=de\t--user-data-dir=/x"}, "holds a control character"},
-        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "holds a control character"},
+        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "'--lang=de\\x0a--remote-debugging-port=1' holds a control character"},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -338,6 +323,12 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pause-when-full-screen <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
+    // Every switch that --browser-arg passes, as it is written, and no other.
+    const QString help = std::get<EndWith>(parse({"--help"})).text;
+    for (const auto& allowed : AllowedBrowserSwitches())
+        EXPECT_TRUE(help.contains(QString::fromUtf8(allowed.written.data(), allowed.written.size())))
+            << allowed.written;
+    EXPECT_FALSE(help.contains(QLatin1String("remote-debugging")));
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";
     for (const char* option : {"--version", "-v"}) {
         EXPECT_EQ(parse({option}),
