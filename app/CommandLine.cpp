@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 #include "platform/browser/BrowserArgs.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Catalogue.h"
@@ -26,17 +27,10 @@ EndWith UsageError(const QString& what)
     return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
 }
 
-// A value as the user gave it, on one line: control characters would split the message.
+// A value as the user gave it, on one line and short, whatever it holds.
 QString Quoted(const QString& value)
 {
-    QString shown;
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
 }
 
 std::optional<double> NumberOf(const QString& text)

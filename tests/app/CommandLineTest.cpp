@@ -239,6 +239,33 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
     }
 }
 
+TEST_F(CommandLineTest, AValueOfAnyLengthIsRepeatedShortOnOneLine)
+{
+    const QString huge(99'000, QLatin1Char('x'));
+    const QString schedule = QStringLiteral("Mon 08:00-09:00;").repeated(6'000) + QStringLiteral(";");
+    const std::vector<QStringList> cases{
+        {"--active-hours", huge},
+        {"--active-hours", schedule}, // the failure quotes the whole schedule
+        {"--active-hours", QStringLiteral("\u00e9").repeated(1'000)},
+        {"--hours", huge},
+        {"--hours", QStringLiteral("\u00e9").repeated(61)}, // cut between characters, not within one
+        {"--no-window", "--site-interval", huge},
+        {"--webdriver", QStringLiteral("http://") + huge + QStringLiteral(":0")},
+        {"--browser-arg=--" + huge},
+        {"--list", "/no/such/" + huge},
+    };
+    for (const auto& arguments : cases) {
+        const auto outcome = parse(arguments);
+        const std::string name = arguments.join(' ').left(80).toStdString();
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << name;
+        const QString& text = std::get<EndWith>(outcome).text;
+        EXPECT_LT(text.size(), 250) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+    }
+}
+
 // A credentials file as the person would write it, with the mode given.
 QString CredentialsFile(const QTemporaryDir& folder, const char* name, const QByteArray& text, QFile::Permissions mode)
 {
