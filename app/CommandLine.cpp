@@ -108,6 +108,20 @@ std::optional<QString> SetMinutes(const QString& text, Presets& presets)
     return std::nullopt;
 }
 
+// The boxes keep a minutes value above 0 that rounds to no minute (the rule mends only 0 and less),
+// and the hours box starts at 0: such a run would end as it starts, saying nothing.
+std::optional<QString> CheckBrowsingTime(const Presets& presets)
+{
+    if (!presets.minutes)
+        return std::nullopt;
+    const double minutes = NumberOf(*presets.minutes).value_or(1);
+    const double hours = presets.hours ? NumberOf(*presets.hours).value_or(1) : 0;
+    if (minutes <= 0 || std::nearbyint(minutes) >= 1 || std::nearbyint(hours) >= 1)
+        return std::nullopt;
+    return QStringLiteral("--minutes: %1 rounds to no minute and the hours to none: there is no browsing time.")
+        .arg(Quoted(*presets.minutes));
+}
+
 // on or off, into one of the presets' switches for this launch.
 template <std::optional<bool> Presets::*setting>
 std::optional<QString> SetOnOff(const QString& value, Presets& presets, const char* option)
@@ -260,7 +274,8 @@ const Option kOptions[] = {
      "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
      "without a scheme is taken as http); other lines are left out with a note."},
     {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
-    {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10)."},
+    {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10); with no hours, a fraction that rounds to "
+     "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
     {"pause-while-used", 0, "on|off", Runs::Any, SetPauseWhileUsed,
      "Pause while I use the computer: on or off, for this launch only."},
@@ -521,6 +536,8 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
             if (const auto wrong = option.set(parser.value(name), presets))
                 return UsageError(*wrong);
     }
+    if (const auto wrong = CheckBrowsingTime(presets))
+        return UsageError(*wrong);
     if (const auto wrong = SetBrowserArgs(parser.values(QStringLiteral("browser-arg")), presets))
         return UsageError(*wrong);
     if (const auto wrong = SetCredentials(parser, presets))

@@ -52,6 +52,10 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--hours", "595000"}, {.hours = "595000"}},
         {{"--minutes", "1e300"}, {.minutes = "1e300"}},
         {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
+        // A browsing time of at least a minute once the boxes round it.
+        {{"--hours", "0", "--minutes", "0.6"}, {.hours = "0", .minutes = "0.6"}},
+        {{"--hours", "0.5001", "--minutes", "0.4"}, {.hours = "0.5001", .minutes = "0.4"}},
+        {{"--minutes", "0"}, {.minutes = "0"}}, // the box makes it 1
         {{"--pause-while-used", "off"}, {.pauseWhileUsed = false}},
         {{"--pause-while-used=on", "--start"}, {.start = true, .pauseWhileUsed = true}},
         {{"--like-a-person", "on", "--dwell", "45"}, {.likeAPerson = true, .dwell = "45"}},
@@ -163,6 +167,12 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--hours", "1e9"}, "--hours: '1e9' is too large"},
         {{"--minutes", "ten"}, "--minutes: 'ten' is not a number."},
         {{"--minutes", "1\n2"}, "--minutes: '1\\x0a2' is not a number."},
+        // A browsing time that rounds to nothing: the run would end as it starts.
+        {{"--no-window", "--hours", "0", "--minutes", "0.4"},
+         "--minutes: '0.4' rounds to no minute and the hours to none: there is no browsing time."},
+        {{"--minutes", "0.5"}, "--minutes: '0.5' rounds to no minute"},
+        {{"--hours", "0.4", "--minutes", "0.2"}, "--minutes: '0.2' rounds to no minute"},
+        {{"--hours", "-3", "--minutes", "1e-9", "--start"}, "--minutes: '1e-9' rounds to no minute"},
         {{"--list", "/no/such/file.txt"}, "--list: '/no/such/file.txt' does not exist."},
         {{"--list", "/"}, "--list: '/' is not a regular file."},
         {{"--list", ""}, "--list needs a file name."},

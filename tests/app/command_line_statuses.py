@@ -17,6 +17,7 @@ CASES = [
     (["--list", "/no/such/list.txt", "--start"], 2, "stderr", "--list: '/no/such/list.txt' does not exist."),
     (["--hours", "many", "--start"], 2, "stderr", "--hours: 'many' is not a number."),
     (["--minutes"], 2, "stderr", "Missing value after '--minutes'."),
+    (["--no-window", "--hours", "0", "--minutes", "0.4"], 2, "stderr", "--minutes: '0.4' rounds to no minute"),
     (["--frob"], 2, "stderr", "Unknown option 'frob'."),
     (["--pause-while-used", "maybe"], 2, "stderr", "--pause-while-used: 'maybe' is neither on nor off."),
     (["--webdriver", "ftp://ann:s3cret@grid.example"], 2, "stderr",
