@@ -278,7 +278,7 @@ const Option kOptions[] = {
      "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
     {"pause-while-used", 0, "on|off", Runs::Any, SetPauseWhileUsed,
-     "Pause while I use the computer: on or off, for this launch only."},
+     "Pause while I use the computer: on or off, for this launch only; on cannot go with --no-window."},
     {"like-a-person", 0, "on|off", Runs::Any, SetLikeAPerson,
      "Browse like a person: on or off, for this launch only. Each page is scrolled and read, and left by a link of "
      "the same site, clicked by the page's own pointer; never a link to another site, a download, a new window, a "
@@ -317,7 +317,8 @@ const Option kOptions[] = {
     {"pause-on-battery", 0, "on|off", Runs::Any, SetPauseOnBattery,
      "Pause on battery: on or off, for this launch only."},
     {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
-     "Pause while another program is full screen (X11): on or off, for this launch only."},
+     "Pause while another program is full screen (X11): on or off, for this launch only; on cannot go with "
+     "--no-window."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
@@ -446,6 +447,13 @@ std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Pre
 {
     if (presets.pointer == PointerPlace::Screen)
         return UsageError(QStringLiteral("--pointer: 'screen' cannot be used with --no-window."));
+    // Nobody's input and no display are watched there: such a pause would never come.
+    if (presets.pauseWhileUsed == true)
+        return UsageError(QStringLiteral("--pause-while-used: 'on' cannot be used with --no-window, which watches "
+                                         "nobody's input."));
+    if (presets.pauseWhenFullScreen == true)
+        return UsageError(QStringLiteral("--pause-when-full-screen: 'on' cannot be used with --no-window, which "
+                                         "has no display to watch."));
     presets.headless = true;
     presets.pointer = PointerPlace::Page;
     presets.start = true;

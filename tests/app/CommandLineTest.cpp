@@ -126,6 +126,7 @@ TEST_F(CommandLineTest, NoWindowStartsHeadlessOnThePagesPointerWithTheBoxesTheOp
          {{"chkAdvMouseClicks", "1"}, {"chkMouseClick", "1"}, {"ChkConfineCursorMoves", "1"},
           {"txtConfineCursorMoves", "50"}}},
         {{"--like-a-person", "on", "--dwell", "3"}, {{"chkLikeAPerson", "1"}, {"txtDwell", "3"}}},
+        {{"--pause-while-used", "off", "--pause-when-full-screen", "off"}, {}},
     };
     for (const auto& c : cases) {
         QStringList arguments{"--no-window", "--hours", "0", "--minutes", "1"};
@@ -212,6 +213,9 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--site-interval", "5"}, "--site-interval goes with --no-window"},
         {{"--click"}, "--click goes with --no-window"},
         {{"--no-window", "--pointer", "screen"}, "--pointer: 'screen' cannot be used with --no-window."},
+        // Nothing there to watch: a pause that could never come.
+        {{"--no-window", "--pause-while-used", "on"}, "--pause-while-used: 'on' cannot be used with --no-window"},
+        {{"--pause-when-full-screen=on", "--no-window"}, "--pause-when-full-screen: 'on' cannot be used with --no-window"},
         {{"--no-window", "--site-interval", "abc"}, "--site-interval: Time Interval between Website Change: \"abc\""},
         {{"--no-window", "--site-interval", ""}, "--site-interval: Time Interval between Website Change"},
         {{"--no-window", "--cursor-interval", "99999999999"}, "--cursor-interval: Time Interval between Cursor Moves"},

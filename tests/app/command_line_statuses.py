@@ -30,6 +30,8 @@ CASES = [
      "--webdriver-credentials: '/no/such/file' cannot be opened"),
     (["--no-window", "--cursor-interval", "soon"], 2, "stderr", "--cursor-interval: Time Interval between Cursor Moves"),
     (["--no-window", "--confine", "99999"], 2, "stderr", "--confine: Confine Random Cursor Motion"),
+    (["--no-window", "--pause-when-full-screen", "on"], 2, "stderr",
+     "--pause-when-full-screen: 'on' cannot be used with --no-window"),
     # The window with no display to show it on: what runs without one, not the toolkit's abort.
     ([], 1, "stderr", "no X display is named (DISPLAY is not set); kestrova --no-window runs without one."),
     (["--start"], 1, "stderr", "kestrova --no-window runs without one."),
