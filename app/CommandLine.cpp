@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 #include "platform/browser/BrowserArgs.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 #include "settings/Catalogue.h"
@@ -26,17 +27,10 @@ EndWith UsageError(const QString& what)
     return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
 }
 
-// A value as the user gave it, on one line: control characters would split the message.
+// A value as the user gave it, on one line and short, whatever it holds.
 QString Quoted(const QString& value)
 {
-    QString shown;
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
 }
 
 std::optional<double> NumberOf(const QString& text)
@@ -112,6 +106,20 @@ std::optional<QString> SetMinutes(const QString& text, Presets& presets)
         return wrong;
     presets.minutes = text;
     return std::nullopt;
+}
+
+// The boxes keep a minutes value above 0 that rounds to no minute (the rule mends only 0 and less),
+// and the hours box starts at 0: such a run would end as it starts, saying nothing.
+std::optional<QString> CheckBrowsingTime(const Presets& presets)
+{
+    if (!presets.minutes)
+        return std::nullopt;
+    const double minutes = NumberOf(*presets.minutes).value_or(1);
+    const double hours = presets.hours ? NumberOf(*presets.hours).value_or(1) : 0;
+    if (minutes <= 0 || std::nearbyint(minutes) >= 1 || std::nearbyint(hours) >= 1)
+        return std::nullopt;
+    return QStringLiteral("--minutes: %1 rounds to no minute and the hours to none: there is no browsing time.")
+        .arg(Quoted(*presets.minutes));
 }
 
 // on or off, into one of the presets' switches for this launch.
@@ -263,12 +271,14 @@ const Option kOptions[] = {
     {"help", 'h', nullptr, Runs::Any, nullptr, "Show this help and exit."},
     {"version", 'v', nullptr, Runs::Any, nullptr, "Show the program's version and exit."},
     {"list", 0, "FILE", Runs::Any, SetListFile,
-     "Use the web addresses in FILE, one a line, in place of the built-in list."},
+     "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
+     "without a scheme is taken as http); other lines are left out with a note."},
     {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
-    {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10)."},
+    {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10); with no hours, a fraction that rounds to "
+     "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
     {"pause-while-used", 0, "on|off", Runs::Any, SetPauseWhileUsed,
-     "Pause while I use the computer: on or off, for this launch only."},
+     "Pause while I use the computer: on or off, for this launch only; on cannot go with --no-window."},
     {"like-a-person", 0, "on|off", Runs::Any, SetLikeAPerson,
      "Browse like a person: on or off, for this launch only. Each page is scrolled and read, and left by a link of "
      "the same site, clicked by the page's own pointer; never a link to another site, a download, a new window, a "
@@ -291,9 +301,13 @@ const Option kOptions[] = {
      "inside the browser's page."},
     {"browser-arg", 0, "ARG", Runs::Any, nullptr,
      "Pass ARG to the browser, this machine's or the WebDriver session's, after the program's own; repeat it for "
-     "more (a proxy, a language, a window size, --no-sandbox). Write it as --browser-arg=ARG. Refused: a "
-     "remote-debugging port, address or pipe, another profile or user-data folder, a disabled popup blocker, "
-     "anything that is not one option starting with '-'."},
+     "more. Write it as --browser-arg=ARG. Only these switches are passed, with one dash or two, in any case, each "
+     "with a value of its form: --window-size=WIDTH,HEIGHT, --window-position=X,Y, --start-maximized, "
+     "--user-agent=TEXT, --lang=TAG, --accept-lang=TAG,TAG, --proxy-server=[SCHEME://]HOST:PORT, "
+     "--proxy-bypass-list=HOSTS, --proxy-pac-url=URL, --no-proxy-server, --force-device-scale-factor=N, "
+     "--force-dark-mode, --hide-scrollbars, --mute-audio, --disable-extensions, --disable-gpu, "
+     "--disable-software-rasterizer, --use-gl=NAME, --use-angle=NAME, --no-sandbox, --disable-setuid-sandbox, "
+     "--disable-dev-shm-usage, and Firefox's -width=N and -height=N."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
      "--headless or on a Wayland session or with no X pointer, else the screen's."},
@@ -303,7 +317,8 @@ const Option kOptions[] = {
     {"pause-on-battery", 0, "on|off", Runs::Any, SetPauseOnBattery,
      "Pause on battery: on or off, for this launch only."},
     {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
-     "Pause while another program is full screen (X11): on or off, for this launch only."},
+     "Pause while another program is full screen (X11): on or off, for this launch only; on cannot go with "
+     "--no-window."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
@@ -432,6 +447,13 @@ std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Pre
 {
     if (presets.pointer == PointerPlace::Screen)
         return UsageError(QStringLiteral("--pointer: 'screen' cannot be used with --no-window."));
+    // Nobody's input and no display are watched there: such a pause would never come.
+    if (presets.pauseWhileUsed == true)
+        return UsageError(QStringLiteral("--pause-while-used: 'on' cannot be used with --no-window, which watches "
+                                         "nobody's input."));
+    if (presets.pauseWhenFullScreen == true)
+        return UsageError(QStringLiteral("--pause-when-full-screen: 'on' cannot be used with --no-window, which "
+                                         "has no display to watch."));
     presets.headless = true;
     presets.pointer = PointerPlace::Page;
     presets.start = true;
@@ -522,6 +544,8 @@ std::variant<Presets, EndWith> ParseCommandLine(const QStringList& arguments)
             if (const auto wrong = option.set(parser.value(name), presets))
                 return UsageError(*wrong);
     }
+    if (const auto wrong = CheckBrowsingTime(presets))
+        return UsageError(*wrong);
     if (const auto wrong = SetBrowserArgs(parser.values(QStringLiteral("browser-arg")), presets))
         return UsageError(*wrong);
     if (const auto wrong = SetCredentials(parser, presets))

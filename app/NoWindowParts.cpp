@@ -81,20 +81,34 @@ void CommandLineControls::reportUnusable(std::string_view, std::string_view why)
 
 void StandardErrorServices::endProgram() { QCoreApplication::exit(status()); }
 
-void StandardErrorServices::messageBox(std::string_view text, std::string_view title)
+std::string MessageLine(std::string_view text, std::string_view title)
 {
-    m_failed = true;
-    // The dialog's paragraphs on one line.
-    std::string line(title);
+    std::string line;
+    const auto add = [&line](std::string_view piece) {
+        if (piece.empty())
+            return;
+        // A sentence that ends is followed by the next; a title or a label by what it names.
+        if (!line.empty())
+            line += line.ends_with('.') || line.ends_with('!') || line.ends_with('?') ? " " : ": ";
+        line += piece;
+    };
+    if (title != kProgramTitle)
+        add(title);
     std::string_view rest = text;
     while (!rest.empty()) {
         const auto end = rest.find("\r\n");
         const std::string_view paragraph = rest.substr(0, end);
-        if (!paragraph.empty() && paragraph != title)
-            line.append(": ").append(paragraph);
+        if (paragraph != title && paragraph != kRestartAdvice)
+            add(paragraph);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
     }
-    std::fprintf(stderr, "kestrova: %s\n", line.c_str());
+    return line;
+}
+
+void StandardErrorServices::messageBox(std::string_view text, std::string_view title)
+{
+    m_failed = true;
+    std::fprintf(stderr, "kestrova: %s\n", MessageLine(text, title).c_str());
 }
 
 void StandardErrorServices::restoreMainWindow()

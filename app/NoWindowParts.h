@@ -47,6 +47,10 @@ private:
     std::map<std::string, int, std::less<>> m_checks;
 };
 
+// A message box's title and paragraphs as the one line that follows "kestrova: ": the program's own
+// title and the advice to restart it are left out, as is a paragraph that repeats the title.
+std::string MessageLine(std::string_view text, std::string_view title);
+
 // Messages go to standard error, and a message means the run failed: the program then ends with
 // status 1. The end of a run, or endProgram, ends the event loop; skipped events are status lines.
 class StandardErrorServices final : public WindowServices {

@@ -5,6 +5,12 @@ namespace kestrova {
 
 enum class SecondaryWindow { AdvancedTimingCursor, AdvancedTimingWeb, Help };
 
+// The title of a message about the program itself, and the last paragraph of one after which the
+// program ends. A run with no window, whose line names the program already and which ends by
+// itself, leaves both out.
+inline constexpr std::string_view kProgramTitle = "Kestrova";
+inline constexpr std::string_view kRestartAdvice = "Restart Kestrova Program";
+
 // What the engine needs from the window system.
 class WindowServices {
 public:

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 
 namespace kestrova {
 namespace {
@@ -58,7 +59,7 @@ std::string MessageName(std::string_view control)
 Failure UnusableText(std::string_view control, std::string_view text, std::string_view why)
 {
     std::string message = MessageName(control);
-    message.append(": \"").append(text).append("\" ").append(why);
+    message.append(": \"").append(ShownValue(text)).append("\" ").append(why);
     return Failure(message, std::string(control));
 }
 

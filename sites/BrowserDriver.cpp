@@ -113,7 +113,7 @@ void BrowserDriver::answerNotStarted(const std::string& why, const Answer& answe
 {
     m_windows.report("The browser cannot be used: " + why);
     try {
-        m_windows.messageBox(why + "\r\n\r\nRestart Kestrova Program", "Kestrova");
+        m_windows.messageBox(why + "\r\n\r\n" + std::string(kRestartAdvice), kProgramTitle);
     } catch (const std::exception&) {
         // The program ends all the same: no browser can be started.
     }
@@ -134,7 +134,7 @@ void BrowserDriver::EndForGoneBrowser(const std::string& why)
     const std::string name = m_shared->name.empty() ? std::string("The browser") : m_shared->name;
     const std::string turnedOff = name + " Turned Off";
     try {
-        m_windows.messageBox(turnedOff + "\r\n\r\nRestart Kestrova Program", turnedOff);
+        m_windows.messageBox(turnedOff + "\r\n\r\n" + std::string(kRestartAdvice), turnedOff);
     } catch (const std::exception&) {
         // The program ends all the same: the browser cannot be used again.
     }

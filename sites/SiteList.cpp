@@ -4,6 +4,8 @@
 #include "UrlFile.h"
 #include "platform/Failure.h"
 
+#include <algorithm>
+
 namespace kestrova {
 
 SiteList::SiteList(EventTiming& timing) : m_timing(timing) {}
@@ -22,11 +24,9 @@ std::int32_t SiteList::LoadUrlFile(const std::string& path)
         return 0;
     // Everything is read and split before the list changes, so a failure leaves it as it was.
     auto file = SplitUrlFile(ReadUrlFile(path), m_urlList.size());
-    if (file.lines.empty() && file.tooLong.empty())
-        throw Failure("The list file \"" + path + "\" holds no addresses: it is empty.");
-    if (file.lines.empty())
-        throw Failure("The list file \"" + path + "\" holds no address a browser can take: every line is longer than "
-                      + std::to_string(kMaxAddressChars) + " characters.");
+    // Blank lines alone would show blank pages all run long.
+    if (std::all_of(file.lines.begin(), file.lines.end(), [](const std::string& line) { return line.empty(); }))
+        throw Failure(NoAddressReason(path, file));
     m_fileNote = UrlFileNote(path, file, m_urlList.size());
     for (auto& entry : m_urlList)
         entry.clear();

@@ -17,10 +17,10 @@ public:
     // The built-in addresses at 0 to 40; entries above are left as they are.
     void LoadDefaultUrls();
 
-    // With an empty path, nothing. Otherwise the whole list becomes the file's lines (at most
-    // 501), but for addresses too long for a browser. Returns how many lines beyond the capacity
-    // were left out. Throws Failure naming the file and the reason when it cannot be read or has
-    // no address at all; the list is then left as it was.
+    // With an empty path, nothing. Otherwise the whole list becomes the file's web addresses and
+    // blank lines (at most 501), as SplitUrlFile reads them; other lines are left out. Returns how
+    // many lines beyond the capacity were left out. Throws Failure naming the file and the reason
+    // when it cannot be read or has no web address at all; the list is then left as it was.
     std::int32_t LoadUrlFile(const std::string& path);
     // What a person should know of the list file last loaded (lines and addresses left out), in
     // one note, or empty.

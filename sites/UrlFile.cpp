@@ -1,5 +1,6 @@
 #include "UrlFile.h"
 
+#include "ListLine.h"
 #include "platform/Failure.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <variant>
 
 namespace kestrova {
 
@@ -148,15 +150,41 @@ std::size_t CharacterCount(std::string_view utf8)
     return count;
 }
 
-std::string LineNumbers(const std::vector<std::int32_t>& numbers)
+// "line 3", "lines 2 and 6", "lines 1, 2, 3, 4, 5 and 1229 more".
+std::string LineNumbers(const LeftOutLines& lines)
 {
-    std::string text = numbers.size() == 1 ? "line " : "lines ";
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto& named = lines.first;
+    const auto more = static_cast<std::size_t>(lines.count) - named.size();
+    std::string text = lines.count == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < named.size(); ++i) {
         if (i > 0)
-            text += i + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[i]);
+            text += i + 1 == named.size() && more == 0 ? " and " : ", ";
+        text += std::to_string(named[i]);
     }
+    if (more > 0)
+        text += " and " + std::to_string(more) + " more";
     return text;
+}
+
+struct Clause {
+    std::string text; // what the file has, and on which lines
+    bool one;         // of a single line
+};
+
+// Each kind of line left out, in a few words and the lines' numbers.
+std::vector<Clause> LeftOutClauses(const UrlFileLines& file)
+{
+    std::vector<Clause> clauses;
+    const auto add = [&clauses](const LeftOutLines& lines, const std::string& oneLine, const std::string& lineS) {
+        if (lines.count > 0)
+            clauses.push_back({(lines.count == 1 ? oneLine : lineS) + " on " + LineNumbers(lines), lines.count == 1});
+    };
+    const std::string limit = " (" + std::to_string(kMaxAddressChars) + " characters)";
+    add(file.tooLong, "an address longer than a browser takes" + limit, "addresses longer than a browser takes" + limit);
+    add(file.notAWebAddress, "a line that is not a web address (http or https with a host)",
+        "lines that are not web addresses (http or https with a host)");
+    add(file.controlCharacter, "a line with a control character", "lines with control characters");
+    return clauses;
 }
 
 // Editors and spreadsheets put tabs as readily as spaces around what they save.
@@ -170,12 +198,36 @@ std::string_view TrimBlanks(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
+// A line, trimmed, into the list as the address it stands for, or its number into the kind of line
+// left out. The length that counts is the address's, "http://" included.
+void TakeLine(std::string_view line, std::int32_t number, UrlFileLines& file)
+{
+    if (line.empty()) {
+        file.lines.emplace_back();
+        return;
+    }
+    auto address = ListLineAddress(line);
+    if (const auto* fault = std::get_if<LineFault>(&address))
+        (*fault == LineFault::ControlCharacter ? file.controlCharacter : file.notAWebAddress).add(number);
+    else if (auto& taken = std::get<std::string>(address); taken.size() > kMaxAddressChars && CharacterCount(taken) > kMaxAddressChars)
+        file.tooLong.add(number);
+    else
+        file.lines.push_back(std::move(taken));
+}
+
 [[noreturn]] void Unreadable(const std::string& path, const std::string& why)
 {
     throw Failure("The list file \"" + path + "\" cannot be read: " + why + ".");
 }
 
 } // namespace
+
+void LeftOutLines::add(std::int32_t number)
+{
+    ++count;
+    if (first.size() < kNamed)
+        first.push_back(number);
+}
 
 UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
 {
@@ -199,10 +251,8 @@ UrlFileLines SplitUrlFile(std::string_view bytes, std::size_t keep)
         ++number;
         if (result.lines.size() >= keep)
             ++result.leftOut;
-        else if (line.size() > kMaxAddressChars && CharacterCount(TrimBlanks(line)) > kMaxAddressChars)
-            result.tooLong.push_back(number);
         else
-            result.lines.emplace_back(TrimBlanks(line));
+            TakeLine(TrimBlanks(line), number, result);
     }
     return result;
 }
@@ -216,14 +266,23 @@ std::string UrlFileNote(const std::string& path, const UrlFileLines& file, std::
                + std::to_string(capacity) + " that a list can hold; the run uses the first " + std::to_string(capacity)
                + ".";
     }
-    if (!file.tooLong.empty()) {
-        const bool one = file.tooLong.size() == 1;
+    for (const Clause& clause : LeftOutClauses(file)) {
         note += note.empty() ? named : std::string(" It has ");
-        note += (one ? "an address" : "addresses") + std::string(" longer than a browser takes (")
-                + std::to_string(kMaxAddressChars) + " characters) on " + LineNumbers(file.tooLong) + "; the run leaves "
-                + (one ? "it" : "them") + " out.";
+        note += clause.text + "; the run leaves " + (clause.one ? "it" : "them") + " out.";
     }
     return note;
+}
+
+std::string NoAddressReason(const std::string& path, const UrlFileLines& file)
+{
+    const std::string named = "The list file \"" + path + "\" ";
+    const auto clauses = LeftOutClauses(file);
+    if (clauses.empty())
+        return named + "holds no addresses: " + (file.lines.empty() ? "it is empty." : "every line is blank.");
+    std::string reason = named + "holds no address a run can use: it has ";
+    for (std::size_t i = 0; i < clauses.size(); ++i)
+        reason += (i > 0 ? "; " : "") + clauses[i].text;
+    return reason + ".";
 }
 
 std::string ReadUrlFile(const std::string& path)

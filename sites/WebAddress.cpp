@@ -67,6 +67,15 @@ bool ReadAuthority(std::string_view authority, WebAddress& address, std::int32_t
     return true;
 }
 
+// A host as a person writes it: beyond ASCII is a name in another script, which the browser
+// encodes; what a URL's host may never hold is refused.
+bool IsWrittenHost(std::string_view host)
+{
+    constexpr std::string_view kNeverInAHost = " #%/:<>?@[\\]^|";
+    return IsIpv6Literal(host)
+           || (!host.empty() && host.find_first_of(kNeverInAHost) == std::string_view::npos);
+}
+
 } // namespace
 
 std::string AsciiLower(std::string_view text)
@@ -110,6 +119,29 @@ std::optional<WebAddress> ParseWebAddress(std::string_view text)
         return std::nullopt;
     address.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
     return address;
+}
+
+bool IsWrittenWebAddress(std::string_view text)
+{
+    const auto schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return false;
+    const std::string scheme = AsciiLower(text.substr(0, schemeEnd));
+    if (scheme != "http" && scheme != "https")
+        return false;
+    // A browser reads a backslash after the host as a slash.
+    std::string_view authority = text.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#\\"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    const auto colon = authority.rfind(':');
+    if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+        host = authority.substr(0, colon);
+        if (!ReadPort(authority.substr(colon + 1), 0))
+            return false;
+    }
+    return IsWrittenHost(host);
 }
 
 } // namespace kestrova

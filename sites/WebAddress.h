@@ -33,6 +33,12 @@ struct WebAddress {
 // the origin. The scheme and host are compared without regard to case.
 std::optional<WebAddress> ParseWebAddress(std::string_view text);
 
+// Whether `text` is an absolute http or https address with a host, as a person writes one for a
+// browser's address bar: unlike ParseWebAddress, characters beyond ASCII (a host or path in another
+// script) and spaces after the host are taken, since a browser encodes them. A user name and
+// password before the host are taken too. The caller refuses control characters.
+bool IsWrittenWebAddress(std::string_view text);
+
 // `text` with A to Z made a to z, and nothing else changed: schemes, hosts and link attributes
 // compare without regard to case.
 std::string AsciiLower(std::string_view text);

@@ -3,6 +3,7 @@
 #include "ActiveHours.h"
 
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +18,11 @@ constexpr int kDayMinutes = 24 * 60;
 
 [[noreturn]] void Fail(const std::string& what) { throw Failure("Active hours: " + what); }
 
+// A part of the schedule as the failure names it: short, on one line, whatever the text held.
 std::string Quoted(std::string_view part)
 {
     std::string quoted = "'";
-    quoted += part;
-    quoted += '\'';
+    quoted.append(ShownValue(part)).append("'");
     return quoted;
 }
 

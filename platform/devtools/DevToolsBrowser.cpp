@@ -390,14 +390,16 @@ void DevToolsBrowser::setVisible(bool visible)
 
 void DevToolsBrowser::navigate(const std::string& address)
 {
+    // Refused before any call: a failure in the call below means a slow page.
+    const std::string url = BrowserAddress(address);
     const auto session = runPage();
     if (!session) {
-        openWindow(BrowserAddress(address));
+        openWindow(url);
         m_pageIgnoresInput = false;
         return;
     }
     try {
-        session->call("Page.navigate", {{"url", BrowserAddress(address)}}, kNavigateLimit);
+        session->call("Page.navigate", {{"url", url}}, kNavigateLimit);
     } catch (const DevToolsError& failure) {
         rethrow(failure);
     } catch (const PipeClosed& failure) {

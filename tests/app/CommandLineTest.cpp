@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/browser/BrowserArgs.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,10 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--hours", "595000"}, {.hours = "595000"}},
         {{"--minutes", "1e300"}, {.minutes = "1e300"}},
         {{"--hours", "1", "--hours", "3"}, {.hours = "3"}},
+        // A browsing time of at least a minute once the boxes round it.
+        {{"--hours", "0", "--minutes", "0.6"}, {.hours = "0", .minutes = "0.6"}},
+        {{"--hours", "0.5001", "--minutes", "0.4"}, {.hours = "0.5001", .minutes = "0.4"}},
+        {{"--minutes", "0"}, {.minutes = "0"}}, // the box makes it 1
         {{"--pause-while-used", "off"}, {.pauseWhileUsed = false}},
         {{"--pause-while-used=on", "--start"}, {.start = true, .pauseWhileUsed = true}},
         {{"--like-a-person", "on", "--dwell", "45"}, {.likeAPerson = true, .dwell = "45"}},
@@ -65,12 +70,12 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--headless", "--pointer=screen"}, {.headless = true, .pointer = PointerPlace::Screen}},
         // What a Grid user needs, in the order given, in either form of the option.
         {{"--browser-arg=--proxy-server=http://proxy.example:3128", "--browser-arg", "--lang=de",
-          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-headless"},
+          "--browser-arg=--window-size=1024,768", "--browser-arg=--no-sandbox", "--browser-arg=-width=1024"},
          {.browserArgs = {"--proxy-server=http://proxy.example:3128", "--lang=de", "--window-size=1024,768",
-                          "--no-sandbox", "-headless"}}},
-        // Only the names are refused: a value may say anything, spaces included.
-        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x", "--browser-arg=--remote-debugging-portal"},
-         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x", "--remote-debugging-portal"}}},
+                          "--no-sandbox", "-width=1024"}}},
+        // A user agent is one argument of the browser's, spaces and all.
+        {{"--browser-arg=--user-agent=Kestrova --user-data-dir=/x"},
+         {.browserArgs = {"--user-agent=Kestrova --user-data-dir=/x"}}},
         // A schedule is kept in its canonical text; off keeps none and turns the switch off.
         {{"--active-hours", "mon-fri 8:30-12:00"}, {.keepActiveHours = true, .activeHours = "Mon-Fri 08:30-12:00"}},
         {{"--active-hours", "off"}, {.keepActiveHours = false}},
@@ -121,6 +126,7 @@ TEST_F(CommandLineTest, NoWindowStartsHeadlessOnThePagesPointerWithTheBoxesTheOp
          {{"chkAdvMouseClicks", "1"}, {"chkMouseClick", "1"}, {"ChkConfineCursorMoves", "1"},
           {"txtConfineCursorMoves", "50"}}},
         {{"--like-a-person", "on", "--dwell", "3"}, {{"chkLikeAPerson", "1"}, {"txtDwell", "3"}}},
+        {{"--pause-while-used", "off", "--pause-when-full-screen", "off"}, {}},
     };
     for (const auto& c : cases) {
         QStringList arguments{"--no-window", "--hours", "0", "--minutes", "1"};
@@ -162,6 +168,12 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--hours", "1e9"}, "--hours: '1e9' is too large"},
         {{"--minutes", "ten"}, "--minutes: 'ten' is not a number."},
         {{"--minutes", "1\n2"}, "--minutes: '1\\x0a2' is not a number."},
+        // A browsing time that rounds to nothing: the run would end as it starts.
+        {{"--no-window", "--hours", "0", "--minutes", "0.4"},
+         "--minutes: '0.4' rounds to no minute and the hours to none: there is no browsing time."},
+        {{"--minutes", "0.5"}, "--minutes: '0.5' rounds to no minute"},
+        {{"--hours", "0.4", "--minutes", "0.2"}, "--minutes: '0.2' rounds to no minute"},
+        {{"--hours", "-3", "--minutes", "1e-9", "--start"}, "--minutes: '1e-9' rounds to no minute"},
         {{"--list", "/no/such/file.txt"}, "--list: '/no/such/file.txt' does not exist."},
         {{"--list", "/"}, "--list: '/' is not a regular file."},
         {{"--list", ""}, "--list needs a file name."},
@@ -201,6 +213,9 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--site-interval", "5"}, "--site-interval goes with --no-window"},
         {{"--click"}, "--click goes with --no-window"},
         {{"--no-window", "--pointer", "screen"}, "--pointer: 'screen' cannot be used with --no-window."},
+        // Nothing there to watch: a pause that could never come.
+        {{"--no-window", "--pause-while-used", "on"}, "--pause-while-used: 'on' cannot be used with --no-window"},
+        {{"--pause-when-full-screen=on", "--no-window"}, "--pause-when-full-screen: 'on' cannot be used with --no-window"},
         {{"--no-window", "--site-interval", "abc"}, "--site-interval: Time Interval between Website Change: \"abc\""},
         {{"--no-window", "--site-interval", ""}, "--site-interval: Time Interval between Website Change"},
         {{"--no-window", "--cursor-interval", "99999999999"}, "--cursor-interval: Time Interval between Cursor Moves"},
@@ -216,29 +231,13 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--no-window", "--confine"}, "Missing value after '--confine'."},
         {{"--no-window=yes"}, "Unexpected value after '--no-window'."},
         {{"--browser-arg"}, "Missing value after '--browser-arg'."},
-        // What would let another program drive the browser, put it on another profile or let pages
-        // open windows: with or without a value, in either case, with one dash or two.
-        {{"--browser-arg=--remote-debugging-port=9222"}, "--browser-arg: '--remote-debugging-port=9222' would open a port"},
-        {{"--browser-arg=-Remote-Debugging-Port=0"}, "'-Remote-Debugging-Port=0' would open a port"},
-        {{"--browser-arg=--remote-debugging-address=0.0.0.0"}, "would open a port"},
-        {{"--browser-arg=--remote-debugging-pipe"}, "would take over the pipe"},
-        {{"--browser-arg=--remote-allow-origins=*"}, "would let web pages reach"},
-        {{"--browser-arg=-start-debugger-server"}, "would open a port"},
-        {{"--browser-arg=--user-data-dir=/home/ann/.config/chromium"}, "would put the browser on a profile"},
-        {{"--browser-arg=--USER-DATA-DIR"}, "would put the browser on a profile"},
-        {{"--browser-arg=-profile"}, "would put the browser on a profile"},
-        {{"--browser-arg=--profile=/tmp/p"}, "would put the browser on a profile"},
-        {{"--browser-arg=-P"}, "would put the browser on a profile"},
-        {{"--browser-arg=--disable-popup-blocking"}, "would let pages open windows"},
-        // The first refused is named, wherever it stands.
-        {{"--browser-arg=--lang=de", "--browser-arg=--Disable-Popup-Blocking"}, "'--Disable-Popup-Blocking'"},
-        // Not one option: an address to open, an empty word, dashes alone, a second option in it.
+        // Only the switches people need, each with a value of its form; the first refused is named.
+        {{"--browser-arg=--renderer-cmd-prefix=/tmp/x.sh"},
+         "--browser-arg: '--renderer-cmd-prefix=/tmp/x.sh' is not one of the switches that a browser may be given."},
+        {{"--browser-arg=--lang=de", "--browser-arg=--Remote-Debugging-Port=9222"}, "'--Remote-Debugging-Port=9222' is not one"},
+        {{"--browser-arg=--window-size=big"}, "--browser-arg: '--window-size=big' is not --window-size=WIDTH,HEIGHT"},
         {{"--browser-arg=http://example.com"}, "'http://example.com' is not an option starting with '-'"},
-        {{"--browser-arg="}, "'' is not an option starting with '-'"},
-        {{"--browser-arg=-"}, "is not an option starting with '-'"},
-        {{"--browser-arg=---lang=de"}, "is not an option starting with '-' or '--'"},
-        {{"--browser-arg=--lang=de\t--user-data-dir=/x"}, "holds a control character"},
-        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "holds a control character"},
+        {{"--browser-arg=--lang=de\n--remote-debugging-port=1"}, "'--lang=de\\x0a--remote-debugging-port=1' holds a control character"},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -251,6 +250,33 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         EXPECT_EQ(end.text.count('\n'), 1) << end.text.toStdString();
         EXPECT_TRUE(end.text.endsWith('\n')) << name;
         EXPECT_FALSE(end.text.contains(QLatin1String("s3cret"))) << end.text.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, AValueOfAnyLengthIsRepeatedShortOnOneLine)
+{
+    const QString huge(99'000, QLatin1Char('x'));
+    const QString schedule = QStringLiteral("Mon 08:00-09:00;").repeated(6'000) + QStringLiteral(";");
+    const std::vector<QStringList> cases{
+        {"--active-hours", huge},
+        {"--active-hours", schedule}, // the failure quotes the whole schedule
+        {"--active-hours", QStringLiteral("\u00e9").repeated(1'000)},
+        {"--hours", huge},
+        {"--hours", QStringLiteral("\u00e9").repeated(61)}, // cut between characters, not within one
+        {"--no-window", "--site-interval", huge},
+        {"--webdriver", QStringLiteral("http://") + huge + QStringLiteral(":0")},
+        {"--browser-arg=--" + huge},
+        {"--list", "/no/such/" + huge},
+    };
+    for (const auto& arguments : cases) {
+        const auto outcome = parse(arguments);
+        const std::string name = arguments.join(' ').left(80).toStdString();
+        ASSERT_TRUE(std::holds_alternative<EndWith>(outcome)) << name;
+        const QString& text = std::get<EndWith>(outcome).text;
+        EXPECT_LT(text.size(), 250) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
     }
 }
 
@@ -338,6 +364,12 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--pause-when-full-screen <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
+    // Every switch that --browser-arg passes, as it is written, and no other.
+    const QString help = std::get<EndWith>(parse({"--help"})).text;
+    for (const auto& allowed : AllowedBrowserSwitches())
+        EXPECT_TRUE(help.contains(QString::fromUtf8(allowed.written.data(), allowed.written.size())))
+            << allowed.written;
+    EXPECT_FALSE(help.contains(QLatin1String("remote-debugging")));
     EXPECT_STREQ(KESTROVA_PROJECT_VERSION, KESTROVA_DEBIAN_VERSION) << "the project and debian/changelog disagree";
     for (const char* option : {"--version", "-v"}) {
         EXPECT_EQ(parse({option}),

@@ -93,6 +93,28 @@ TEST(CommandLineControlsTest, EachPageShownAndEachSkippedEventIsAStatusLine)
     EXPECT_EQ(services.status(), 1) << "a message means the run failed";
 }
 
+TEST(MessageLineTest, AMessageBoxIsOneCleanLineWithoutTheProgramsTitleOrTheAdviceToRestart)
+{
+    struct Case {
+        const char* text;
+        const char* title;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"The WebDriver server of Chrome on http://grid:4444 refused the user name and password (HTTP 401).\r\n\r\n"
+         "Restart Kestrova Program",
+         "Kestrova",
+         "The WebDriver server of Chrome on http://grid:4444 refused the user name and password (HTTP 401)."},
+        {"Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off", "Chromium Turned Off"},
+        {"The list file \"l.txt\" holds no addresses: it is empty.", "Kestrova",
+         "The list file \"l.txt\" holds no addresses: it is empty."},
+        {"First sentence.\r\nSecond one", "Title", "Title: First sentence. Second one"},
+        {"a\r\n\r\nb", "Kestrova", "a: b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageLine(c.text, c.title), c.line) << c.text;
+}
+
 TEST(StatusLineObserverTest, APageReachedByALinkAndEachBurstOfTheWheelAreLinesOfTheirOwn)
 {
     Lines lines;

@@ -101,7 +101,7 @@ TEST_F(SiteListTest, AListFileReplacesTheWholeList)
     sites.LoadDefaultUrls();
     EXPECT_EQ(sites.UrlLast(), 40);
     EXPECT_EQ(sites.UrlList(40), "https://www.weather.gov/");
-    EXPECT_EQ(sites.UrlList(41), "y");
+    EXPECT_EQ(sites.UrlList(41), "http://y");
 }
 
 TEST_F(SiteListTest, ALongFileKeepsFiveHundredOneLinesAndSaysHowManyWereLeftOut)
@@ -131,7 +131,7 @@ TEST_F(SiteListTest, AnAddressTooLongForABrowserIsLeftOutWithANoteAndAFileOfNoth
         sites.LoadUrlFile(path);
         ADD_FAILURE() << "a file of addresses too long was loaded";
     } catch (const Failure& f) {
-        EXPECT_NE(std::string(f.what()).find("\"" + path + "\" holds no address a browser can take"), std::string::npos)
+        EXPECT_NE(std::string(f.what()).find("\"" + path + "\" holds no address a run can use"), std::string::npos)
             << f.what();
     }
     EXPECT_EQ(sites.UrlList(1), "http://two.example/");
@@ -161,6 +161,35 @@ TEST_F(SiteListTest, AnUnreadableOrEmptyFileLeavesTheListAsItWas)
 
     EXPECT_EQ(sites.LoadUrlFile(""), 0);
     EXPECT_EQ(sites.UrlLast(), 40);
+}
+
+TEST_F(SiteListTest, AFileWithNoWebAddressIsRefusedSayingWhyAndWhereWithoutItsText)
+{
+    struct Refused {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    const Refused cases[] = {
+        {"blank lines alone", "\n \t\n\n", "holds no addresses: every line is blank."},
+        {"a password file", "root:$6$salt$hash:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n",
+         "holds no address a run can use: it has lines that are not web addresses (http or https with a host) on "
+         "lines 1 and 2."},
+        {"other schemes and blank lines", "javascript:alert(1)\n\nchrome://settings\n\x1b[31m\n",
+         "holds no address a run can use: it has lines that are not web addresses (http or https with a host) on "
+         "lines 1 and 3; a line with a control character on line 4."},
+    };
+    sites.LoadDefaultUrls();
+    for (const auto& c : cases) {
+        const std::string path = listFile(c.bytes);
+        try {
+            sites.LoadUrlFile(path);
+            ADD_FAILURE() << c.what << " was loaded";
+        } catch (const Failure& f) {
+            EXPECT_EQ(std::string(f.what()), "The list file \"" + path + "\" " + c.says) << c.what;
+        }
+        EXPECT_EQ(sites.UrlLast(), 40) << c.what;
+    }
 }
 
 TEST_F(SiteListTest, AnEmptyListCannotBeDrawnFrom)

@@ -1,21 +1,17 @@
 #include "platform/browser/BrowserAddress.h"
 
-#include <gtest/gtest.h>
+#include "platform/Failure.h"
 
-#include <utility>
+#include <gtest/gtest.h>
 
 using namespace kestrova;
 
-TEST(BrowserAddress, GivesAListEntryTheSchemeAnAddressBarWould)
+TEST(BrowserAddress, SendsTheBrowserToWebAddressesAndABlankPageOnly)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"https://www.weather.gov/", "https://www.weather.gov/"},
-        {"www.example.com/a", "http://www.example.com/a"},
-        {"www.example.com:8080/a", "http://www.example.com:8080/a"},
-        {"localhost:8080/", "http://localhost:8080/"},
-        {"about:blank", "about:blank"},
-        {"", "about:blank"},
-    };
-    for (const auto& [entry, sent] : cases)
-        EXPECT_EQ(BrowserAddress(entry), sent) << entry;
+    EXPECT_EQ(BrowserAddress("https://www.weather.gov/"), "https://www.weather.gov/");
+    EXPECT_EQ(BrowserAddress("HTTP://a.example/"), "HTTP://a.example/");
+    EXPECT_EQ(BrowserAddress(""), "about:blank");
+    for (const char* other : {"javascript:alert(1)", "file:///etc/passwd", "chrome://settings", "about:blank",
+                              "view-source:http://a.example/", "data:text/html,x", "www.example.com", "http:/a"})
+        EXPECT_THROW(BrowserAddress(other), Failure) << other;
 }

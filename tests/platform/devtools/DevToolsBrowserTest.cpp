@@ -1,7 +1,6 @@
 #include "platform/devtools/DevToolsBrowser.h"
 
 #include "ScriptedPipe.h"
-#include "platform/browser/BrowserAddress.h"
 #include "platform/process/Wait.h"
 
 #include <gtest/gtest.h>
@@ -156,14 +155,14 @@ TEST_F(DevToolsBrowserTest, AttachesEveryPageAndClosesThePagesOpenedAtTheNextCha
     ASSERT_EQ(attached.size(), 2u);
     EXPECT_EQ(attached[1]["sessionId"], "ST2");
 
-    browser.navigate("example.org");
+    browser.navigate("http://example.org/");
     const auto closed = sent("Target.closeTarget");
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0]["params"]["targetId"], "T2");
     const auto navigations = sent("Page.navigate");
     ASSERT_EQ(navigations.size(), 1u);
     EXPECT_EQ(navigations[0]["sessionId"], "ST1");
-    EXPECT_EQ(navigations[0]["params"]["url"], BrowserAddress("example.org"));
+    EXPECT_EQ(navigations[0]["params"]["url"], "http://example.org/");
     EXPECT_TRUE(pagesBecome(1));
 
     std::vector<std::string> targets;
@@ -181,10 +180,10 @@ TEST_F(DevToolsBrowserTest, OpensANewWindowWhenTheRunsOneClosedAndMovesThePointe
     ASSERT_TRUE(pagesBecome(0));
     EXPECT_THROW(browser.pagePointer(PageInput::Move, 1, 2), Failure);
 
-    browser.navigate("example.org");
+    browser.navigate("http://example.org/");
     const auto created = sent("Target.createTarget");
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0]["params"]["url"], BrowserAddress("example.org"));
+    EXPECT_EQ(created[0]["params"]["url"], "http://example.org/");
     EXPECT_EQ(created[0]["params"]["newWindow"], true);
     EXPECT_TRUE(sent("Page.navigate").empty());
 
@@ -231,5 +230,5 @@ TEST_F(DevToolsBrowserTest, ABrowserThatEndedIsGone)
 {
     browser.create();
     pipe.closeEnd();
-    EXPECT_THROW(browser.navigate("example.org"), BrowserGone);
+    EXPECT_THROW(browser.navigate("http://example.org/"), BrowserGone);
 }

@@ -70,7 +70,7 @@ TEST_F(WebDriverBrowserTest, NothingStartsBeforeTheFirstSiteChangeAndQuitThenDoe
 
 TEST_F(WebDriverBrowserTest, FirstSiteChangeStartsASessionAndLaterOnesOnlyNavigate)
 {
-    for (const char* address : {"http://a.example/", "b.example"}) {
+    for (const char* address : {"http://a.example/", "http://b.example"}) {
         if (!browser->created())
             browser->create();
         browser->setAddressBar(true);
