@@ -282,7 +282,7 @@ const Option kOptions[] = {
     {"like-a-person", 0, "on|off", Runs::Any, SetLikeAPerson,
      "Browse like a person: on or off, for this launch only. Each page is scrolled and read, and left by a link of "
      "the same site, clicked by the page's own pointer; never a link to another site, a download, a new window, a "
-     "script, mail or a form."},
+     "script, mail or a form. The browser enforces it: a press may load only its link's page."},
     {"dwell", 0, "S", Runs::Any, SetDwell,
      "While browsing like a person: the median seconds on a page, a whole number from 1 to 3600 (start value 20), "
      "for this launch only."},
