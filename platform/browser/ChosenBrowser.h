@@ -34,6 +34,11 @@ public:
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override { backend().pagePointer(input, x, y); }
     PageView readPage() override { return backend().readPage(); }
     void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) override { backend().pageWheel(x, y, deltaY); }
+    LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) override
+    {
+        return backend().followLink(link, x, y);
+    }
+    void goBack() override { backend().goBack(); }
     void quit() override;
     void terminate() noexcept override;
     void kill() noexcept override;

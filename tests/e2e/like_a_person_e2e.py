@@ -5,8 +5,12 @@ the run turns the page's wheel as the person's own input and follows a link of t
 seconds: the server is asked for pages of the site that the list does not hold, the status lines
 name them ("link http://..."), and no address that must never be followed is ever asked for. With
 the switch off (switch_off) the same run turns no wheel and asks for no page but the listed one.
+On a page of tricks (tricks), whose links change their address under the pointer or at the press,
+send a form, go elsewhere by script, open a window or lie under a banner, none of it reaches the
+server, and the one honest link is followed. In every run, each "link" line names a page that
+loaded.
 
-Usage: like_a_person_e2e.py PROGRAM reading|switch_off
+Usage: like_a_person_e2e.py PROGRAM reading|switch_off|tricks
 """
 import functools
 import http.server
@@ -74,7 +78,7 @@ class Site:
         self.server.server_close()
 
 
-def run(program, like_a_person, seconds, until=None):
+def run(program, like_a_person, seconds, until=None, listed_page=LISTED):
     """Runs the program for `seconds` (or until `until()` holds), ends it by SIGTERM; returns its
     status lines, standard error and status, and the site."""
     site = Site()
@@ -84,7 +88,7 @@ def run(program, like_a_person, seconds, until=None):
                 tempfile.TemporaryFile() as err:
             listed = os.path.join(folder, "reading.txt")
             with open(listed, "w", newline="") as f:
-                f.write(site.url(LISTED) + "\r\n")
+                f.write(site.url(listed_page) + "\r\n")
             process = subprocess.Popen(
                 [program, "--no-window", "--list", listed, "--hours", "0", "--minutes", "5",
                  "--site-interval", "600", "--cursor-interval", "600",
@@ -109,6 +113,15 @@ def run(program, like_a_person, seconds, until=None):
     return lines, said, status, site
 
 
+def check_link_lines_loaded(links, site):
+    """Each "link" line is a page whose load its script told: no line for a press that led nowhere."""
+    loads = site.loads()
+    for address in links:
+        path = urllib.parse.urlsplit(address).path
+        check(path in loads, f"a link line for a page that never loaded: {address}; loads {loads}")
+        loads.remove(path)
+
+
 def reading(program):
     followed = lambda site: len([p for p in site.loads() if p in PAGES - {LISTED}]) >= 3
     start = time.monotonic()
@@ -123,6 +136,7 @@ def reading(program):
     links = [m["address"] for m in map(LINK_LINE.fullmatch, lines) if m]
     check(len(links) >= 2, f"no two 'link' status lines: {lines}")
     check(all(urllib.parse.urlsplit(a).path in PAGES for a in links), f"a link line off the site: {links}")
+    check_link_lines_loaded(links, site)
     wheels = site.seen("wheel")
     check(wheels and all("trusted=true" in q for q in wheels), f"no trusted wheel reached the page: {wheels}")
     clicks = site.seen("click")
@@ -140,10 +154,25 @@ def switch_off(program):
     print("switch_off: the listed page alone, no wheel")
 
 
+def tricks(program):
+    honest = lambda site: "/page3.html" in site.loads()
+    lines, said, status, site = run(program, True, 120, honest, "/tricks.html")
+    check(status == 0, f"status {status}; it said {said!r}")
+    paths = site.paths()
+    never = sorted(set(paths) & NEVER)
+    check(not never, f"a trick reached the server: {never}")
+    check(not any("via=" in r.query for r in site.requests), f"a trick's own link was followed: {paths}")
+    check("/page3.html" in site.loads(), f"the honest link was not followed in 120 s: {paths}; said {said!r}")
+    links = [m["address"] for m in map(LINK_LINE.fullmatch, lines) if m]
+    check_link_lines_loaded(links, site)
+    refused = [line for line in said.splitlines() if "was skipped" in line]
+    print(f"tricks: nothing forbidden asked for, {len(links)} link lines, {len(refused)} presses refused")
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("reading", "switch_off"):
+    if len(sys.argv) != 3 or sys.argv[2] not in ("reading", "switch_off", "tricks"):
         sys.exit(__doc__)
-    {"reading": reading, "switch_off": switch_off}[sys.argv[2]](sys.argv[1])
+    {"reading": reading, "switch_off": switch_off, "tricks": tricks}[sys.argv[2]](sys.argv[1])
     return 0
 
 
