@@ -2,7 +2,9 @@
 
 #include "platform/Failure.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/NavigationGuard.h"
 #include "platform/browser/PageScript.h"
+#include "platform/process/Wait.h"
 
 #include <string_view>
 
@@ -17,6 +19,18 @@ constexpr std::chrono::seconds kProbeTimeout{5};
 constexpr int kDialogAttempts = 4;
 // How long one turn of the page's wheel takes.
 constexpr std::chrono::milliseconds kWheelTurn{250};
+
+std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
+
+// An origin in a status line: never more than a line's worth of a page's making.
+std::string Shown(const std::string& text)
+{
+    constexpr std::size_t kMostShown = 100;
+    std::string shown;
+    for (char c : text.substr(0, kMostShown))
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return text.size() > kMostShown ? shown + "..." : shown;
+}
 
 } // namespace
 
@@ -171,7 +185,7 @@ void WebDriverBrowser::setVisible(bool visible)
                      {"params", {{"windowId", window.value("windowId", std::int64_t{0})}, {"bounds", {{"windowState", "normal"}}}}}});
     } else {
         // Firefox reports no window state; a hidden page is the sign of a minimized window.
-        const auto state = session("POST", "/execute/sync", {{"script", "return document.visibilityState"}, {"args", nlohmann::json::array()}});
+        const auto state = execute("return document.visibilityState");
         if (state == "hidden")
             session("POST", "/window/rect", nlohmann::json::object());
     }
@@ -182,12 +196,23 @@ void WebDriverBrowser::navigate(const std::string& address)
     session("POST", "/url", {{"url", BrowserAddress(address)}});
 }
 
+nlohmann::json WebDriverBrowser::execute(const std::string& script)
+{
+    return session("POST", "/execute/sync", {{"script", script}, {"args", nlohmann::json::array()}});
+}
+
+std::string WebDriverBrowser::currentAddress()
+{
+    const auto address = session("GET", "/url");
+    if (!address.is_string())
+        throw Failure("The WebDriver server of " + name() + " gave no address of its page: " + address.dump());
+    return address.get<std::string>();
+}
+
 PageSize WebDriverBrowser::viewportSize()
 {
-    const auto size = session("POST", "/execute/sync",
-                              {{"script", "const e = document.documentElement;"
-                                          "return [e.clientWidth || innerWidth, e.clientHeight || innerHeight]"},
-                               {"args", nlohmann::json::array()}});
+    const auto size = execute("const e = document.documentElement;"
+                              "return [e.clientWidth || innerWidth, e.clientHeight || innerHeight]");
     if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()
         || size[0].get<double>() < 1 || size[1].get<double>() < 1)
         throw Failure("The page of " + name() + " has no viewport: " + size.dump());
@@ -211,11 +236,35 @@ void WebDriverBrowser::pagePointer(PageInput input, std::int32_t x, std::int32_t
     session("POST", "/actions", {{"actions", nlohmann::json::array({mouse})}});
 }
 
-PageView WebDriverBrowser::readPage()
+PageView WebDriverBrowser::readPage() { return PageViewFromAnswer(execute(PageReadingScript()), name()); }
+
+LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std::int32_t y)
 {
-    return PageViewFromAnswer(
-        session("POST", "/execute/sync", {{"script", PageReadingScript()}, {"args", nlohmann::json::array()}}), name());
+    // The page runs in the same world as the check: it may have forged what the check calls, and
+    // it may change the link between the check and the press. What the window then shows is
+    // judged all the same.
+    if (const auto why = WhyNotPressed(link, execute(LinkAtPointScript(x, y)), name()))
+        return {false, {}, *why};
+    const std::string before = WithoutFragment(currentAddress());
+    pagePointer(PageInput::Press, x, y);
+    pagePointer(PageInput::Release, x, y);
+    std::string after;
+    // Only a committed page changes the window's address: its request was made, but it is not
+    // stayed on when it is not of the link's site.
+    const bool changed = WaitUntil(m_followLimit, kFollowStep, [&] {
+        after = currentAddress();
+        return WithoutFragment(after) != before;
+    });
+    if (!changed)
+        return {false, {}, "the press led nowhere"};
+    const std::string origin = OriginOf(after);
+    if (!origin.empty() && origin == OriginOf(link.href))
+        return {true, after, {}};
+    goBack();
+    return {false, {}, "the press led to another site (" + Shown(origin.empty() ? after : origin) + "); the browser went back"};
 }
+
+void WebDriverBrowser::goBack() { session("POST", "/back"); }
 
 void WebDriverBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY)
 {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +41,18 @@ public:
     // The page read by a script run in it, and a wheel of W3C Actions turned over it.
     PageView readPage() final;
     void pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY) final;
+    // WebDriver cannot hold a request back: the point is hit-tested by a script in the page just
+    // before the press, and where the press led is read from the window's address after it. A page
+    // of another site is left at once and never reported as followed, though its request was made.
+    LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) final;
+    void goBack() final;
 
+    // How long a press waits for the window's address to change, and how often it looks.
+    static constexpr std::chrono::milliseconds kFollowLimit{5000};
+    static constexpr std::chrono::milliseconds kFollowStep{200};
+
+    // For the tests: a shorter wait for a press that leads nowhere.
+    void setFollowLimit(std::chrono::milliseconds limit) { m_followLimit = limit; }
     // For the tests: the session's id and the capabilities its server gave, empty before create().
     const std::string& sessionId() const { return m_sessionId; }
     const nlohmann::json& capabilities() const { return m_capabilities; }
@@ -69,6 +81,10 @@ protected:
 private:
     WebDriverClient& client();
     nlohmann::json session(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
+    // The value of a function body run in the page, with no arguments.
+    nlohmann::json execute(const std::string& script);
+    // The address of the document the window shows now.
+    std::string currentAddress();
     void requireBars(bool shown, const char* bar);
     bool switchToAnyWindow();
 
@@ -76,6 +92,7 @@ private:
     std::optional<WebDriverClient> m_client;
     std::string m_sessionId;
     nlohmann::json m_capabilities;
+    std::chrono::milliseconds m_followLimit = kFollowLimit;
 };
 
 } // namespace kestrova

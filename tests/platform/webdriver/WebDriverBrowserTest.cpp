@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrova;
 using Calls = std::vector<std::string>;
 using json = nlohmann::json;
@@ -115,6 +117,63 @@ TEST_F(WebDriverBrowserTest, APointerInsideThePageGoesThroughActions)
     EXPECT_EQ(sent(3)["actions"][1], json::parse(R"({"type":"pointerUp","button":0})"));
     // A page that has not laid itself out yet gives no size to scale to.
     EXPECT_THROW(browser->viewportSize(), Failure);
+}
+
+// Without a request held back, the press is checked before it is made and judged by the address
+// the window shows after it.
+TEST_F(WebDriverBrowserTest, APressIsMadeOnlyOnItsLinkAndOnlyAPageOfTheLinksSiteIsFollowed)
+{
+    browser->create();
+    browser->setFollowLimit(std::chrono::milliseconds(300));
+    PageLink link;
+    link.href = "http://site.test/a";
+    const std::string page = R"({"value":"http://site.test/"})";
+    const std::string linkThere = R"({"value":[1,"http://site.test/a"]})";
+    struct Case {
+        const char* what;
+        std::string atPoint;               // what the check finds at the point
+        std::vector<std::string> addresses; // the window's address, asked again and again
+        bool followed;
+        const char* address;
+        const char* why;
+        int presses;
+        bool back;
+    };
+    const Case cases[] = {
+        {"covered", R"({"value":[0,""]})", {page}, false, "", "is covered by another element", 0, false},
+        {"its address changed", R"({"value":[1,"http://site.test/logout"]})", {page}, false, "", "has changed its address", 0,
+         false},
+        {"its own page", linkThere, {page, page, R"({"value":"http://site.test/a#top"})"}, true, "http://site.test/a#top", "",
+         2, false},
+        {"a redirect within its site", linkThere, {page, R"({"value":"http://site.test/b"})"}, true, "http://site.test/b", "",
+         2, false},
+        {"another site", linkThere, {page, R"({"value":"https://other.test:8443/x?y"})"}, false, "",
+         "the press led to another site (https://other.test:8443); the browser went back", 2, true},
+        {"a page of no site", linkThere, {page, R"({"value":"about:blank"})"}, false, "",
+         "the press led to another site (about:blank); the browser went back", 2, true},
+        {"nothing", linkThere, {page}, false, "", "the press led nowhere", 2, false},
+        {"only its fragment", linkThere, {page, R"({"value":"http://site.test/#more"})"}, false, "", "the press led nowhere",
+         2, false},
+    };
+    for (const auto& c : cases) {
+        http->calls.clear();
+        http->answers["POST /session/S1/execute/sync"] = {{200, c.atPoint}};
+        http->answers["GET /session/S1/url"].clear();
+        for (const auto& address : c.addresses)
+            http->answers["GET /session/S1/url"].push_back({200, address});
+        const LinkPress press = browser->followLink(link, 12, 34);
+        EXPECT_EQ(press.followed, c.followed) << c.what;
+        EXPECT_EQ(press.address, c.address) << c.what;
+        EXPECT_NE(press.why.find(c.why), std::string::npos) << c.what << ": " << press.why;
+        ASSERT_FALSE(http->calls.empty());
+        EXPECT_EQ(http->calls[0].rfind("POST /session/S1/execute/sync", 0), 0u) << c.what;
+        EXPECT_NE(http->calls[0].find("apply(fromPoint, document, [12, 34])"), std::string::npos) << c.what;
+        EXPECT_EQ(std::count_if(http->calls.begin(), http->calls.end(),
+                                [](const std::string& call) { return call.rfind("POST /session/S1/actions", 0) == 0; }),
+                  c.presses)
+            << c.what;
+        EXPECT_EQ(http->calls.back() == "POST /session/S1/back {}", c.back) << c.what << ": " << http->calls.back();
+    }
 }
 
 TEST_F(WebDriverBrowserTest, OnlyAMinimizedWindowIsBroughtBack)
