@@ -3,8 +3,10 @@
 of linked pages (tests/data/reading-site), served on 127.0.0.1 by this script, for a browsing time
 of 10 minutes. Reports the pages a minute, the share of pages reached by a link (from the status
 lines: a page of the list is "page ADDRESS", a followed link "link ADDRESS"), the CPU seconds of
-the program's own process (utime + stime of /proc/PID/stat, its browser apart), and whether any
-address that must never be followed was asked of the server. With --idle-too it first makes the
+the program's own process (utime + stime of /proc/PID/stat, its browser apart), whether any
+address that must never be followed was asked of the server, how many "link" lines name a page
+whose load its script never told, and how many steps were skipped (a press refused, covered, or
+that led nowhere). With --idle-too it first makes the
 same run with the switch off, for the CPU that the program takes today beside it.
 
 Usage: reading_run.py PROGRAM [--minutes M] [--dwell S] [--site-interval S] [--idle-too]
@@ -36,11 +38,16 @@ class Site:
 
     def __init__(self):
         self.paths = []
+        self.loads = []
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
-                site.paths.append(urllib.parse.urlsplit(self.path).path)
+                request = urllib.parse.urlsplit(self.path)
+                site.paths.append(request.path)
+                query = urllib.parse.parse_qs(request.query)
+                if request.path == "/seen" and query.get("event") == ["load"]:
+                    site.loads.append(query.get("page", [""])[0])
 
         handler = functools.partial(Handler, directory=SITE)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -63,7 +70,7 @@ def cpu_seconds(pid):
 def run(program, site, minutes, dwell, site_interval, like_a_person):
     """One run to its end; returns its status lines, the seconds it took and its CPU seconds."""
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryFile() as out:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         listed = os.path.join(folder, "reading.txt")
         with open(listed, "w", newline="") as f:
             f.write(site.url("/index.html") + "\r\n")
@@ -71,7 +78,7 @@ def run(program, site, minutes, dwell, site_interval, like_a_person):
                    "--site-interval", str(site_interval), "--like-a-person", "on" if like_a_person else "off",
                    "--dwell", str(dwell)]
         start = time.monotonic()
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=out, stderr=sys.stderr, env=environment)
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=environment)
         cpu = 0.0
         try:
             # Read until the process has gone: its last reading stands for the whole run.
@@ -88,12 +95,16 @@ def run(program, site, minutes, dwell, site_interval, like_a_person):
         took = time.monotonic() - start
         out.seek(0)
         lines = out.read().decode(errors="replace").splitlines()
+        err.seek(0)
+        said = err.read().decode(errors="replace")
+        sys.stderr.write(said)
+        lines += [f"said {line}" for line in said.splitlines()]
     if status != 0:
         sys.exit(f"the run ended with status {status}")
     return lines, took, cpu
 
 
-def report(name, lines, took, cpu, paths):
+def report(name, lines, took, cpu, paths, loads=()):
     shown = [m for m in map(STATUS.match, lines) if m]
     links = sum(1 for m in shown if m["how"] == "link")
     minutes = took / 60
@@ -102,6 +113,17 @@ def report(name, lines, took, cpu, paths):
           f"{links} reached by a link ({100 * links / max(1, len(shown)):.0f} %), "
           f"CPU of the program {cpu:.2f} s ({cpu / minutes:.3f} s a minute)")
     print(f"{name}: addresses never to be followed that were asked for: {never or 'none'}")
+    unloaded = list(loads)
+    unmatched = 0
+    for m in shown:
+        page = urllib.parse.urlsplit(m["address"]).path
+        if m["how"] == "link":
+            if page in unloaded:
+                unloaded.remove(page)
+            else:
+                unmatched += 1
+    skipped = sum(1 for line in lines if line.startswith("said ") and "was skipped" in line)
+    print(f"{name}: link lines with no load of their page: {unmatched}; steps skipped: {skipped}")
     return not never
 
 
@@ -125,7 +147,7 @@ def main():
                                    arguments.site_interval, like_a_person)
         finally:
             site.close()
-        clean = report(name, lines, took, cpu, site.paths) and clean
+        clean = report(name, lines, took, cpu, site.paths, site.loads) and clean
     return 0 if clean else 1
 
 
