@@ -60,6 +60,36 @@ void PagePointer::add(Input input)
     send(std::move(inputs));
 }
 
+// An input that fails with a viewport read earlier is sent once more, scaled to the viewport read
+// again; one that fails even so leaves the viewport to be read at the next input.
+void PagePointer::Worker::send(Browser& browser, const Input& input)
+{
+    const bool readEarlier = viewport.has_value();
+    if (!readEarlier)
+        viewport = browser.viewportSize();
+    const auto sendScaled = [&] {
+        const ScreenPoint at = InViewport(input.at, *viewport);
+        browser.pagePointer(input.input, at.x, at.y);
+    };
+    try {
+        sendScaled();
+        return;
+    } catch (const BrowserGone&) {
+        throw;
+    } catch (const Failure&) {
+        viewport.reset();
+        if (!readEarlier)
+            throw;
+    }
+    viewport = browser.viewportSize();
+    try {
+        sendScaled();
+    } catch (const Failure&) {
+        viewport.reset();
+        throw;
+    }
+}
+
 void PagePointer::send(std::vector<Input> inputs)
 {
     ++m_underWay;
@@ -69,12 +99,8 @@ void PagePointer::send(std::vector<Input> inputs)
             // pointer's input goes nowhere.
             if (!browser.created())
                 return;
-            if (!worker->viewport)
-                worker->viewport = browser.viewportSize();
-            for (const Input& input : inputs) {
-                const ScreenPoint at = InViewport(input.at, *worker->viewport);
-                browser.pagePointer(input.input, at.x, at.y);
-            }
+            for (const Input& input : inputs)
+                worker->send(browser, input);
         },
         [this, alive = m_alive](std::exception_ptr failure) {
             if (!*alive)

@@ -43,7 +43,10 @@ private:
     };
     // What the browser's worker alone reads and writes.
     struct Worker {
-        std::optional<PageSize> viewport; // read once the browser is up, and kept
+        // Read once the browser is up, and kept until an input fails: the window may have changed
+        // its size since, and a point scaled to the old size may lie outside the new one.
+        std::optional<PageSize> viewport;
+        void send(Browser& browser, const Input& input);
     };
 
     void add(Input input);

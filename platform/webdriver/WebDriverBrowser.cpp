@@ -20,6 +20,15 @@ constexpr int kDialogAttempts = 4;
 // How long one turn of the page's wheel takes.
 constexpr std::chrono::milliseconds kWheelTurn{250};
 
+// The viewport without its scroll bars, as W3C Actions take points of it. In quirks mode the root
+// element's client size is the whole document's, so that of the visual viewport is taken; the
+// smallest of the sizes known keeps every point inside, whichever a page has made wrong.
+constexpr const char* kViewportScript = R"js('use strict';
+const e = document.documentElement, v = window.visualViewport;
+const root = document.compatMode === 'CSS1Compat' && e ? [e.clientWidth, e.clientHeight] : [1 / 0, 1 / 0];
+const visual = v ? [v.width, v.height] : [1 / 0, 1 / 0];
+return [Math.floor(Math.min(innerWidth, root[0], visual[0])), Math.floor(Math.min(innerHeight, root[1], visual[1]))];)js";
+
 std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
 
 // An origin in a status line: never more than a line's worth of a page's making.
@@ -211,8 +220,7 @@ std::string WebDriverBrowser::currentAddress()
 
 PageSize WebDriverBrowser::viewportSize()
 {
-    const auto size = execute("const e = document.documentElement;"
-                              "return [e.clientWidth || innerWidth, e.clientHeight || innerHeight]");
+    const auto size = execute(kViewportScript);
     if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()
         || size[0].get<double>() < 1 || size[1].get<double>() < 1)
         throw Failure("The page of " + name() + " has no viewport: " + size.dump());

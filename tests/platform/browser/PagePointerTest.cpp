@@ -34,11 +34,15 @@ public:
     }
     void pagePointer(PageInput input, std::int32_t x, std::int32_t y) override
     {
+        // As W3C Actions answer a point outside the viewport, or a page that takes no input.
+        if (x >= viewport.width || y >= viewport.height || refusing)
+            throw Failure("move target out of bounds");
         const char* what = input == PageInput::Move ? "move " : input == PageInput::Press ? "press " : "release ";
         inputs.push_back(what + std::to_string(x) + " " + std::to_string(y));
     }
 
     bool up = false;
+    bool refusing = false;
     PageSize viewport{1000, 700};
     int viewportReads = 0;
     std::vector<std::string> inputs;
@@ -125,6 +129,30 @@ TEST_F(PagePointerTest, MovesWaitingOnARequestGoAsTheLastAndClicksGoAtOnceAfterT
     scheduler.runFor(1000);
     EXPECT_EQ(page.inputs, (Inputs{"move 100 100", "move 120 100", "press 120 100", "release 120 100", "move 140 101"}));
     EXPECT_EQ(worker.requests, 4);
+}
+
+TEST_F(PagePointerTest, AnInputThatFailsIsSentAgainToTheViewportReadAgainAndNoFailureEndsThePointer)
+{
+    page.up = true;
+    pointer.moveTo({700, 500});
+    scheduler.runFor(1000);
+    // The window shrank: the point scaled to the size read first lies outside it.
+    page.viewport = {500, 400};
+    pointer.moveTo({700, 500});
+    pointer.leftButtonDown();
+    scheduler.runFor(1000);
+    EXPECT_EQ(page.inputs, (Inputs{"move 875 583", "move 438 333", "press 438 333"}));
+    EXPECT_EQ(page.viewportReads, 2);
+
+    // A page that takes no input at all fails its inputs, and the viewport is read anew at each.
+    page.refusing = true;
+    pointer.moveTo({100, 100});
+    scheduler.runFor(1000);
+    page.refusing = false;
+    pointer.moveTo({400, 300});
+    scheduler.runFor(1000);
+    EXPECT_EQ(page.inputs.back(), "move 250 200");
+    EXPECT_EQ(page.viewportReads, 4);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "RealBrowserSupport.h"
 
 #include "fakes/FakeScheduler.h"
+#include "fakes/QueuedBrowser.h"
 #include "platform/browser/BackgroundBrowser.h"
+#include "platform/browser/PagePointer.h"
 #include "platform/process/ProcessGroup.h"
 #include "platform/process/ProcessTable.h"
 #include "platform/process/TemporaryFolder.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -177,6 +180,52 @@ TEST_F(GridTest, APointerInsideThePageReachesItAsThePersonsOwnInput)
     EXPECT_TRUE(server.waitFor("/down?trusted=true&x=" + std::to_string(x) + "&y=" + std::to_string(y), 30s))
         << ::testing::PrintToString(server.requests());
     EXPECT_TRUE(server.waitFor("/click?trusted=true", 30s));
+    browser->quit();
+}
+
+// The run's pointer inside a headless page: a page in quirks mode, whose root element is as tall
+// as the whole document, and a window that shrinks under a pointer that read its viewport before.
+TEST_F(GridTest, ThePagesPointerStaysInsideThePageAndGoesOnAfterTheWindowShrinks)
+{
+    server.setPage("/quirks", "<html><body style='margin:0'><div style='height:5000px'></div><script>"
+                              "addEventListener('mousedown', e => fetch('/down?trusted=' + e.isTrusted + '&inside='"
+                              " + (e.clientX < innerWidth && e.clientY < innerHeight), {keepalive: true}));"
+                              "addEventListener('click', e => fetch('/click?n=' + e.detail + '&trusted=' + e.isTrusted,"
+                              " {keepalive: true}));</script>");
+    auto browser = GridBrowser();
+    test::FakeClock clock;
+    test::FakeScheduler scheduler{clock};
+    test::QueuedBrowser worker{*browser, scheduler};
+    PagePointer pointer{worker};
+    Show(*browser, server.url("/quirks"));
+    ASSERT_TRUE(server.waitFor("/quirks", 60s));
+    std::this_thread::sleep_for(500ms); // the page's handlers are set once it has run its script
+    // The far corner of the reference area is the viewport's.
+    const auto clickAtTheCorner = [&] {
+        pointer.moveTo({400, 300});
+        pointer.moveTo({kReferenceArea.width - 1, kReferenceArea.height - 1});
+        pointer.leftButtonDown();
+        pointer.leftButtonUp();
+        scheduler.runFor(1000);
+    };
+    const auto count = [&](const std::string& line) {
+        const auto requests = server.requests();
+        return std::count(requests.begin(), requests.end(), line);
+    };
+    const auto arrived = [&](int clicks) {
+        return WaitUntil(30s, 100ms, [&] {
+            return count("GET /down?trusted=true&inside=true") == clicks && count("GET /click?n=1&trusted=true") == clicks;
+        });
+    };
+    clickAtTheCorner();
+    EXPECT_TRUE(arrived(1)) << ::testing::PrintToString(server.requests());
+
+    CurlHttpClient http(CurlHttpClient::Remote{kUser, kPassword, true});
+    WebDriverClient(http, Grid::url)
+        .call("POST", "/session/" + browser->sessionId() + "/window/rect", {{"width", 500}, {"height", 400}});
+    std::this_thread::sleep_for(500ms); // clicks far apart, so that the page counts each alone
+    clickAtTheCorner();
+    EXPECT_TRUE(arrived(2)) << ::testing::PrintToString(server.requests());
     browser->quit();
 }
 
