@@ -3,6 +3,7 @@
 // node's Chromium runs without a window, against a web server of the test's own on 127.0.0.1.
 // KESTROVA_GRID_JAR names the Grid's jar (install-grid.sh puts it in the build folder).
 #include "LoopbackServer.h"
+#include "PressTricks.h"
 #include "ReadingSite.h"
 #include "RealBrowserSupport.h"
 
@@ -226,6 +227,15 @@ TEST_F(GridTest, ThePagesPointerStaysInsideThePageAndGoesOnAfterTheWindowShrinks
     std::this_thread::sleep_for(500ms); // clicks far apart, so that the page counts each alone
     clickAtTheCorner();
     EXPECT_TRUE(arrived(2)) << ::testing::PrintToString(server.requests());
+    browser->quit();
+}
+
+TEST_F(GridTest, APressIsMadeOnlyOnItsLinkAndAPageOfAnotherSiteIsLeftAtOnce)
+{
+    test::LoopbackServer elsewhere;
+    auto browser = GridBrowser();
+    test::CheckPressTricks(
+        *browser, server, elsewhere, [&](const std::string& address) { Show(*browser, address); }, 60s);
     browser->quit();
 }
 

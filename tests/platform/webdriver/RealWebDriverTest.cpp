@@ -1,6 +1,7 @@
 // The WebDriver client against a real WebDriver server, chromedriver with Chromium, under the X
 // display named by DISPLAY, against a web server of the test's own on 127.0.0.1.
 #include "LoopbackServer.h"
+#include "PressTricks.h"
 #include "ReadingSite.h"
 #include "RealBrowserSupport.h"
 #include "XWindows.h"
@@ -97,4 +98,11 @@ TEST_F(RealWebDriverTest, ReadsThePageTurnsItsWheelAndFollowsALinkAsThePersonsOw
 {
     test::CheckReadingTheSite(
         browser, server, [this](const std::string& address) { SendBrowserTo(browser, address); }, 30s);
+}
+
+TEST_F(RealWebDriverTest, APressIsMadeOnlyOnItsLinkAndAPageOfAnotherSiteIsLeftAtOnce)
+{
+    test::LoopbackServer elsewhere;
+    test::CheckPressTricks(
+        browser, server, elsewhere, [this](const std::string& address) { SendBrowserTo(browser, address); }, 30s);
 }
