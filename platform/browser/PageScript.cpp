@@ -90,8 +90,10 @@ const hitAt = (el, x, y, w, h, width, height) => {
   return [2, 0, 0, 0, 0];
 };
 const root = apply(rootOf, document, []);
-const width = (root && number(apply(clientWidth, root, []))) || number(innerWidth);
-const height = (root && number(apply(clientHeight, root, []))) || number(innerHeight);
+// In quirks mode the root's client height is the whole document's, not the viewport's.
+const standards = apply(getter(Document, 'compatMode'), document, []) === 'CSS1Compat';
+const width = (standards && root && number(apply(clientWidth, root, []))) || number(innerWidth);
+const height = (standards && root && number(apply(clientHeight, root, []))) || number(innerHeight);
 const base = apply(querySelector, document, ['base[target]']);
 const baseTarget = base ? text(apply(getAttribute, base, ['target']), false) : '';
 const found = apply(querySelectorAll, document, ['a[href], area[href]']);

@@ -145,6 +145,20 @@ TEST_F(GuardedPressTest, APageNeverSendsThePressElsewhere)
     EXPECT_TRUE(elsewhere.requests().empty()) << ::testing::PrintToString(elsewhere.requests());
 }
 
+// A page with no doctype measures its root by the whole document: the reading still sees the
+// viewport, and a link far below it as out of view, not as covered.
+TEST_F(GuardedPressTest, AQuirksModePageIsReadForItsViewportNotItsWholeHeight)
+{
+    site.setPage("/quirks", "<body style=\"margin:0\"><p style=\"height:5000px\">tall</p>" + Anchor("/far")
+                                + "<script>fetch('/ready-quirks')</script></body>");
+    browser->navigate(site.url("/quirks"));
+    ASSERT_TRUE(site.waitFor("/ready-quirks", 30s));
+    const PageView view = browser->readPage();
+    EXPECT_LT(view.viewport.height, 5000);
+    ASSERT_EQ(view.links.size(), 1u);
+    EXPECT_EQ(view.links[0].hit, LinkHit::NotInView);
+}
+
 TEST_F(GuardedPressTest, ARedirectWithinTheSiteIsFollowedToWhereItCommitted)
 {
     site.setRedirect("/hop", "/landed");
