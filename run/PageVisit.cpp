@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 #include "sites/LinkChoice.h"
 #include "timing/DiceDraws.h"
 #include "timing/Dwell.h"
@@ -206,9 +207,7 @@ void PageVisit::leaveSite(const std::string& address)
     End();
     if (first)
         return; // not a web page at all (an error page, say): nothing was followed to get there
-    constexpr std::size_t kMostShown = 100;
-    const std::string shown = address.size() > kMostShown ? address.substr(0, kMostShown) + "..." : address;
-    m_hooks.stepSkipped("the page \"" + shown + "\" is on another site, so the visit went back and ended");
+    m_hooks.stepSkipped("the page \"" + ShownValue(address) + "\" is on another site, so the visit went back and ended");
     m_browser.request([](Browser& browser) { browser.goBack(); },
                       [this, alive = std::weak_ptr<bool>(m_alive)](std::exception_ptr failure) {
                           if (!failure || !alive.lock())

@@ -1,5 +1,7 @@
 #include "NavigationGuard.h"
 
+#include "platform/ShownValue.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,19 +11,9 @@ namespace {
 
 constexpr const char* kWindowOpened = "the press opened a window, which was closed";
 
-std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
-
-// An address in a status line: never more than a line's worth of a page's making.
-std::string Shown(const std::string& address)
-{
-    constexpr std::size_t kMostShown = 100;
-    std::string shown;
-    for (char c : address.substr(0, kMostShown))
-        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return address.size() > kMostShown ? shown + "..." : shown;
-}
-
 } // namespace
+
+std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
 
 std::string OriginOf(const std::string& address)
 {
@@ -87,7 +79,7 @@ HeldRequestAction NavigationGuard::judge(const HeldRequest& request)
             m_changed.notify_all();
             return HeldRequestAction::LetGo;
         }
-        refused("its page sent the visit on to another site (" + Shown(OriginOf(request.address)) + "), which was refused");
+        refused("its page sent the visit on to another site (" + ShownValue(OriginOf(request.address)) + "), which was refused");
         return HeldRequestAction::Refuse;
     }
     if (get && WithoutFragment(request.address) == m_address) {
@@ -96,9 +88,9 @@ HeldRequestAction NavigationGuard::judge(const HeldRequest& request)
         return HeldRequestAction::LetGo;
     }
     if (!get)
-        refused("the press sent a form (" + Shown(request.method) + " " + Shown(request.address) + "), which was refused");
+        refused("the press sent a form (" + ShownValue(request.method) + " " + ShownValue(request.address) + "), which was refused");
     else
-        refused("the press led to another address (" + Shown(request.address) + "), which was refused");
+        refused("the press led to another address (" + ShownValue(request.address) + "), which was refused");
     return HeldRequestAction::Refuse;
 }
 

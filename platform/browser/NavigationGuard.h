@@ -19,6 +19,9 @@ namespace kestrova {
 // form); empty for an address of no such form.
 std::string OriginOf(const std::string& address);
 
+// `address` up to its '#': the document it names.
+std::string WithoutFragment(const std::string& address);
+
 // A document's request that the browser holds until it is let go or refused.
 struct HeldRequest {
     std::string id;

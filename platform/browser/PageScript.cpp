@@ -1,5 +1,7 @@
 #include "PageScript.h"
 
+#include "platform/ShownValue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -241,9 +243,9 @@ std::optional<std::string> WhyNotPressed(const PageLink& link, const json& answe
         Misshapen(browser, answer);
     const std::string there = Text(answer[1], browser);
     if (answer[0] != 1)
-        return "the link to \"" + link.href + "\" is covered by another element";
+        return "the link to \"" + ShownValue(link.href) + "\" is covered by another element";
     if (there != link.href)
-        return "the link to \"" + link.href + "\" has changed its address";
+        return "the link to \"" + ShownValue(link.href) + "\" has changed its address";
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "WebDriverBrowser.h"
 
 #include "platform/Failure.h"
+#include "platform/ShownValue.h"
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/NavigationGuard.h"
 #include "platform/browser/PageScript.h"
@@ -28,18 +29,6 @@ const e = document.documentElement, v = window.visualViewport;
 const root = document.compatMode === 'CSS1Compat' && e ? [e.clientWidth, e.clientHeight] : [1 / 0, 1 / 0];
 const visual = v ? [v.width, v.height] : [1 / 0, 1 / 0];
 return [Math.floor(Math.min(innerWidth, root[0], visual[0])), Math.floor(Math.min(innerHeight, root[1], visual[1]))];)js";
-
-std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
-
-// An origin in a status line: never more than a line's worth of a page's making.
-std::string Shown(const std::string& text)
-{
-    constexpr std::size_t kMostShown = 100;
-    std::string shown;
-    for (char c : text.substr(0, kMostShown))
-        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return text.size() > kMostShown ? shown + "..." : shown;
-}
 
 } // namespace
 
@@ -269,7 +258,7 @@ LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std
     if (!origin.empty() && origin == OriginOf(link.href))
         return {true, after, {}};
     goBack();
-    return {false, {}, "the press led to another site (" + Shown(origin.empty() ? after : origin) + "); the browser went back"};
+    return {false, {}, "the press led to another site (" + ShownValue(origin.empty() ? after : origin) + "); the browser went back"};
 }
 
 void WebDriverBrowser::goBack() { session("POST", "/back"); }
