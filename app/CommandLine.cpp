@@ -322,7 +322,7 @@ const Option kOptions[] = {
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
-     "output; the program ends with status 0 when the browsing time has passed, 1 when the browser is gone. The "
+     "output (a cursor move's once the browser carried it out); the program ends with status 0 when the browsing time has passed, 1 when the browser is gone. The "
      "options below set the window's boxes."},
     {"site-interval", 0, "S", Runs::NoWindowOnly, nullptr, "Seconds between site changes, at least 1 (start value 10)."},
     {"site-intervals", 0, "S1,S2,S3,S4", Runs::NoWindowOnly, nullptr,

@@ -131,6 +131,15 @@ void WatchedPointer::leftButtonUp()
     ++m_clicks;
 }
 
+void StatusLineObserver::cursorMoveMade()
+{
+    m_pointer.whenCarriedOut([this, alive = std::weak_ptr<bool>(m_alive), line = m_pointer.moveDone()](bool carried) {
+        if (!alive.lock())
+            return;
+        m_status.write(carried ? line : "A cursor move was skipped: the browser did not carry it out (" + line + ")");
+    });
+}
+
 std::string WatchedPointer::moveDone()
 {
     std::string line = m_steps > 1 ? "cursor path to " : "cursor jump to ";

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,7 @@ public:
     void moveTo(ScreenPoint p) override;
     void leftButtonDown() override { m_inner.leftButtonDown(); }
     void leftButtonUp() override;
+    void whenCarriedOut(std::function<void(bool carried)> done) override { m_inner.whenCarriedOut(std::move(done)); }
 
     // "cursor jump to 412,300 click" or "cursor path to 600,300, 201 steps, 11 clicks", for the
     // moves and clicks since the last one; then starts counting afresh.
@@ -109,7 +111,9 @@ public:
     {
         m_status.write((deltaY < 0 ? "scroll up " : "scroll down ") + std::to_string(deltaY < 0 ? -deltaY : deltaY));
     }
-    void cursorMoveMade() override { m_status.write(m_pointer.moveDone()); }
+    // Written once the pointer has carried the move out: a browser that answers nothing (stopped,
+    // or swamped) gets a line that says so in place of one for a move that never happened.
+    void cursorMoveMade() override;
     // "held: on battery" when a hold begins, "resumed after: on battery" when none applies any more.
     void holdChanged(const std::string& which) override
     {
@@ -121,6 +125,7 @@ private:
     StatusLines& m_status;
     WatchedPointer& m_pointer;
     std::string m_hold;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kestrova::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kestrova {
@@ -20,6 +21,9 @@ public:
     virtual void moveTo(ScreenPoint p) = 0;
     virtual void leftButtonDown() = 0;
     virtual void leftButtonUp() = 0;
+    // Calls `done` once every move and click made so far has been carried out, or has failed;
+    // `carried` says which. A pointer that moves at once calls it at once.
+    virtual void whenCarriedOut(std::function<void(bool carried)> done) { done(true); }
 };
 
 } // namespace kestrova

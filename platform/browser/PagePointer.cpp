@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace kestrova {
 
@@ -90,22 +91,35 @@ void PagePointer::Worker::send(Browser& browser, const Input& input)
     }
 }
 
+void PagePointer::whenCarriedOut(std::function<void(bool carried)> done)
+{
+    if (m_underWay == 0 && !m_waiting) {
+        done(m_lastCarried);
+        return;
+    }
+    if (auto earlier = std::exchange(m_whenCarriedOut, std::move(done)))
+        earlier(false);
+}
+
 void PagePointer::send(std::vector<Input> inputs)
 {
     ++m_underWay;
+    auto carried = std::make_shared<bool>(false);
     m_browser.request(
-        [worker = m_worker, inputs = std::move(inputs)](Browser& browser) {
+        [worker = m_worker, inputs = std::move(inputs), carried](Browser& browser) {
             // Never the reason a browser starts: until a site change has started it, the
             // pointer's input goes nowhere.
             if (!browser.created())
                 return;
             for (const Input& input : inputs)
                 worker->send(browser, input);
+            *carried = true;
         },
-        [this, alive = m_alive](std::exception_ptr failure) {
+        [this, alive = m_alive, carried](std::exception_ptr failure) {
             if (!*alive)
                 return;
             --m_underWay;
+            m_lastCarried = *carried;
             if (failure && !m_toldFailure) {
                 // Said once: a move that is lost is no matter, but the person should learn why
                 // none arrive.
@@ -120,6 +134,8 @@ void PagePointer::send(std::vector<Input> inputs)
                 const Input waiting = *m_waiting;
                 m_waiting.reset();
                 send({waiting});
+            } else if (m_underWay == 0 && m_whenCarriedOut) {
+                std::exchange(m_whenCarriedOut, nullptr)(m_lastCarried);
             }
         });
 }

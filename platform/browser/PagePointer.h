@@ -35,6 +35,10 @@ public:
     void moveTo(ScreenPoint p) override;
     void leftButtonDown() override;
     void leftButtonUp() override;
+    // Once the browser has answered every input made so far. Only the latest call waits: one
+    // still waiting when another comes is told at once that its inputs were not carried out, so
+    // that a browser that answers nothing holds no growing list.
+    void whenCarriedOut(std::function<void(bool carried)> done) override;
 
 private:
     struct Input {
@@ -57,6 +61,8 @@ private:
     std::optional<Input> m_waiting; // a move, until the requests under way have been answered
     int m_underWay = 0;
     bool m_toldFailure = false;
+    bool m_lastCarried = true; // the browser carried out the last request it answered
+    std::function<void(bool carried)> m_whenCarriedOut;
     std::shared_ptr<Worker> m_worker = std::make_shared<Worker>();
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -31,7 +31,17 @@ struct CountingPointer final : Pointer {
     void moveTo(ScreenPoint) override { ++moves; }
     void leftButtonDown() override { ++downs; }
     void leftButtonUp() override { ++ups; }
+    // Told later, as a pointer inside a browser's page is, when `deferred`.
+    void whenCarriedOut(std::function<void(bool carried)> done) override
+    {
+        if (deferred)
+            waiting = std::move(done);
+        else
+            done(true);
+    }
     int moves = 0, downs = 0, ups = 0;
+    bool deferred = false;
+    std::function<void(bool carried)> waiting;
 };
 
 TEST(StatusLinesTest, ShowWhatCouldSteerTheTerminalAsEscapesOnOneLine)
@@ -129,6 +139,26 @@ TEST(StatusLineObserverTest, APageReachedByALinkAndEachBurstOfTheWheelAreLinesOf
                                "12:00:00 scroll down 300\n"
                                "12:00:00 scroll up 200\n"
                                "12:00:00 link http://a.example/next\\x1B[2J\n");
+}
+
+// A move's line waits for the browser to carry the move out; one it did not is said as such.
+TEST(StatusLineObserverTest, AMoveLineIsWrittenOnlyOnceThePointerCarriedTheMoveOut)
+{
+    Lines lines;
+    CountingPointer inner;
+    inner.deferred = true;
+    WatchedPointer pointer(inner);
+    StatusLineObserver observer(lines.status, pointer);
+    pointer.moveTo({412, 300});
+    observer.cursorMoveMade();
+    EXPECT_EQ(lines.written(), "");
+    inner.waiting(true);
+    pointer.moveTo({10, 20});
+    observer.cursorMoveMade();
+    inner.waiting(false);
+    EXPECT_EQ(lines.written(), "12:00:00 cursor jump to 412,300\n"
+                               "12:00:00 A cursor move was skipped: the browser did not carry it out "
+                               "(cursor jump to 10,20)\n");
 }
 
 TEST(StatusLineObserverTest, WritesALineWhenAHoldBeginsAndWhenItEndsNamingIt)

@@ -155,5 +155,35 @@ TEST_F(PagePointerTest, AnInputThatFailsIsSentAgainToTheViewportReadAgainAndNoFa
     EXPECT_EQ(page.viewportReads, 4);
 }
 
+// A move counts as carried out only once the browser has answered for it: not while the browser
+// is down, and not while it answers nothing (a stopped browser), where the move waiting is told so
+// when the next one asks.
+TEST_F(PagePointerTest, AMoveIsCarriedOutOnlyOnceTheBrowserHasAnsweredForIt)
+{
+    std::vector<bool> told;
+    const auto tell = [&told](bool carried) { told.push_back(carried); };
+    pointer.moveTo({100, 100});
+    scheduler.runFor(1000);
+    pointer.whenCarriedOut(tell);
+    EXPECT_EQ(told, (std::vector<bool>{false})) << "the browser is not up";
+
+    page.up = true;
+    worker.latency = 50;
+    pointer.moveTo({200, 200});
+    pointer.moveTo({210, 200});
+    pointer.whenCarriedOut(tell);
+    EXPECT_EQ(told.size(), 1u) << "not before the answers";
+    scheduler.runFor(1000);
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
+
+    worker.latency = 1'000'000'000;
+    pointer.moveTo({300, 300});
+    pointer.whenCarriedOut(tell);
+    scheduler.runFor(1000);
+    pointer.moveTo({310, 300});
+    pointer.whenCarriedOut(tell);
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
+}
+
 } // namespace
 } // namespace kestrova
