@@ -7,7 +7,9 @@
 #include "platform/browser/PageScript.h"
 #include "platform/process/Wait.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -243,8 +245,10 @@ LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std
     if (const auto why = WhyNotPressed(link, execute(LinkAtPointScript(x, y)), name()))
         return {false, {}, *why};
     const std::string before = WithoutFragment(currentAddress());
+    const auto windowsBefore = windowHandles();
     pagePointer(PageInput::Press, x, y);
     pagePointer(PageInput::Release, x, y);
+    closeWindowsOpenedSince(windowsBefore);
     std::string after;
     // Only a committed page changes the window's address: its request was made, but it is not
     // stayed on when it is not of the link's site.
@@ -262,6 +266,39 @@ LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std
 }
 
 void WebDriverBrowser::goBack() { session("POST", "/back"); }
+
+std::vector<std::string> WebDriverBrowser::windowHandles()
+{
+    std::vector<std::string> handles;
+    const auto answer = session("GET", "/window/handles");
+    if (answer.is_array()) {
+        for (const auto& handle : answer)
+            if (handle.is_string())
+                handles.push_back(handle.get<std::string>());
+    }
+    return handles;
+}
+
+// A window that a press opened would catch the blind clicks that follow: it goes at once, and the
+// session goes back to the window it drove.
+void WebDriverBrowser::closeWindowsOpenedSince(const std::vector<std::string>& before)
+{
+    if (before.empty())
+        return; // the server told nothing of its windows: none can be told apart as new
+    std::vector<std::string> opened;
+    for (const auto& handle : windowHandles())
+        if (std::find(before.begin(), before.end(), handle) == before.end())
+            opened.push_back(handle);
+    if (opened.empty())
+        return;
+    const auto driven = session("GET", "/window");
+    for (const auto& handle : opened) {
+        session("POST", "/window", {{"handle", handle}});
+        session("DELETE", "/window");
+    }
+    if (driven.is_string())
+        session("POST", "/window", {{"handle", driven}});
+}
 
 void WebDriverBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t deltaY)
 {

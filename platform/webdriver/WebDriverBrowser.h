@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -85,6 +86,8 @@ private:
     nlohmann::json execute(const std::string& script);
     // The address of the document the window shows now.
     std::string currentAddress();
+    std::vector<std::string> windowHandles();
+    void closeWindowsOpenedSince(const std::vector<std::string>& before);
     void requireBars(bool shown, const char* bar);
     bool switchToAnyWindow();
 

@@ -47,6 +47,9 @@ std::vector<Trick> Tricks(LoopbackServer& site, LoopbackServer& elsewhere)
         {"/down", R"h(<a href="/down-next" onmousedown="this.href = ')h" + away + R"h(/taken'">next</a>)h", "/down-next", false,
          "", "", {}, {"GET /down-next"}, {"GET /taken"}, "/down"},
         {"/jumper", R"h(<a href="/jump">next</a>)h", "/jump", false, "", "", {"GET /jump"}, {}, {"GET /landing"}, "/jumper"},
+        // A window the press opens is closed, and the session goes on in the window it drove.
+        {"/opener", R"h(<a href="/opener-next" onclick="event.preventDefault(); window.open('/opened')">next</a>)h",
+         "/opener-next", false, "", "the press led nowhere", {}, {"GET /opener-next"}, {}, "/opener"},
         // A form of the same site is sent too: the press reports the page that committed, never
         // the link's own address, which was never asked for.
         {"/form",

@@ -176,6 +176,26 @@ TEST_F(WebDriverBrowserTest, APressIsMadeOnlyOnItsLinkAndOnlyAPageOfTheLinksSite
     }
 }
 
+// A window that the press opened is closed, and the session goes on in the window it drove.
+TEST_F(WebDriverBrowserTest, AWindowThatAPressOpenedIsClosedAtOnce)
+{
+    browser->create();
+    browser->setFollowLimit(std::chrono::milliseconds(300));
+    PageLink link;
+    link.href = "http://site.test/a";
+    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":[1,"http://site.test/a"]})"}};
+    http->answers["GET /session/S1/url"] = {{200, R"({"value":"http://site.test/"})"}};
+    http->answers["GET /session/S1/window/handles"] = {{200, R"({"value":["W1"]})"}, {200, R"({"value":["W1","W2"]})"}};
+    http->answers["GET /session/S1/window"] = {{200, R"({"value":"W1"})"}};
+    http->calls.clear();
+    EXPECT_FALSE(browser->followLink(link, 12, 34).followed);
+    const auto at = std::find(http->calls.begin(), http->calls.end(), R"(POST /session/S1/window {"handle":"W2"})");
+    ASSERT_NE(at, http->calls.end()) << ::testing::PrintToString(http->calls);
+    ASSERT_LT(at + 2, http->calls.end());
+    EXPECT_EQ(*(at + 1), "DELETE /session/S1/window");
+    EXPECT_EQ(*(at + 2), R"(POST /session/S1/window {"handle":"W1"})");
+}
+
 TEST_F(WebDriverBrowserTest, OnlyAMinimizedWindowIsBroughtBack)
 {
     browser->create();
