@@ -28,6 +28,15 @@ const std::vector<std::string_view>& ExternalSchemes()
     return schemes;
 }
 
+const std::vector<std::string_view>& DeniedPermissions()
+{
+    static const std::vector<std::string_view> permissions = {
+        "notifications", "geolocation", "media_stream_camera", "media_stream_mic", "midi_sysex", "clipboard",
+        "idle_detection", "usb_guard", "serial_guard", "hid_guard", "bluetooth_guard", "window_placement",
+        "local_fonts", "file_system_write_guard", "sensors", "ar", "vr", "storage_access"};
+    return permissions;
+}
+
 std::string PathWithLauncherStandIns(const std::filesystem::path& folder, std::string_view path)
 {
     const auto bin = folder / "bin";
@@ -54,7 +63,15 @@ std::string ChromiumPreferences()
             excluded += ",";
         excluded.append("\"").append(scheme).append("\":true");
     }
-    return R"({"printing":{"enabled":false},"protocol_handler":{"excluded_schemes":{)" + excluded + "}}}";
+    // Two is Chromium's "block" for a content setting.
+    std::string denied;
+    for (const auto permission : DeniedPermissions()) {
+        if (!denied.empty())
+            denied += ",";
+        denied.append("\"").append(permission).append("\":2");
+    }
+    return R"({"printing":{"enabled":false},"protocol_handler":{"excluded_schemes":{)" + excluded
+           + R"(}},"profile":{"default_content_setting_values":{)" + denied + "}}}";
 }
 
 void WriteChromiumPreferences(const std::filesystem::path& profile)

@@ -13,13 +13,19 @@ namespace kestrova {
 // schemes it never hands on is given these; every other scheme still meets the stand-ins below.
 const std::vector<std::string_view>& ExternalSchemes();
 
+// The permissions that a page could ask for with a prompt over the page (notifications, the
+// location, the camera, ...), as Chromium's content settings name them: each is denied without
+// asking, so that no blind click answers a prompt.
+const std::vector<std::string_view>& DeniedPermissions();
+
 // Makes `folder`/bin with stand-ins that do nothing for every launcher through which a browser
 // hands an address to the desktop (xdg-open, xdg-email, ...), and returns the PATH that puts them
 // before the launchers of the desktop (`path`: the PATH the browser would have had).
 std::string PathWithLauncherStandIns(const std::filesystem::path& folder, std::string_view path);
 
-// The text of a Chromium profile's Preferences file: printing off, and every external scheme
-// excluded, so that a page's print() and its external links open nothing.
+// The text of a Chromium profile's Preferences file: printing off, every external scheme excluded,
+// and every permission of DeniedPermissions() denied, so that a page's print(), its external links
+// and its requests for a permission open nothing.
 std::string ChromiumPreferences();
 
 // Writes ChromiumPreferences() into the profile at `profile` before the browser first starts on it.

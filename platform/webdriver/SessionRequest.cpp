@@ -19,19 +19,28 @@ nlohmann::json CommonCapabilities(PromptAnswers prompts)
     return {{"pageLoadStrategy", "none"}, {"unhandledPromptBehavior", promptBehavior}};
 }
 
-// What keeps a page's doings inside the page, as preferences: printing opens nothing, and no
-// scheme is handed to a program of the desktop.
+// What keeps a page's doings inside the page, as preferences: printing opens nothing, no scheme is
+// handed to a program of the desktop, and no permission is asked for with a prompt.
 nlohmann::json ChromiumPagePreferences()
 {
     nlohmann::json excluded = nlohmann::json::object();
     for (const auto scheme : ExternalSchemes())
         excluded[std::string(scheme)] = true;
-    return {{"printing.enabled", false}, {"protocol_handler.excluded_schemes", excluded}};
+    nlohmann::json preferences = {{"printing.enabled", false}, {"protocol_handler.excluded_schemes", excluded}};
+    for (const auto permission : DeniedPermissions())
+        preferences["profile.default_content_setting_values." + std::string(permission)] = 2;
+    return preferences;
 }
 
 nlohmann::json FirefoxPagePreferences()
 {
-    nlohmann::json preferences = {{"print.enabled", false}, {"network.protocol-handler.external-default", false}};
+    // Two is Firefox's "block" for a permission.
+    nlohmann::json preferences = {{"print.enabled", false},
+                                  {"network.protocol-handler.external-default", false},
+                                  {"permissions.default.desktop-notification", 2},
+                                  {"permissions.default.geo", 2},
+                                  {"permissions.default.camera", 2},
+                                  {"permissions.default.microphone", 2}};
     for (const auto scheme : ExternalSchemes())
         preferences["network.protocol-handler.external." + std::string(scheme)] = false;
     return preferences;

@@ -40,4 +40,5 @@ TEST(PageSandbox, ChromiumsPreferencesTurnPrintingOffAndExcludeMail)
     const std::string preferences = ChromiumPreferences();
     EXPECT_NE(preferences.find(R"("printing":{"enabled":false})"), std::string::npos) << preferences;
     EXPECT_NE(preferences.find(R"("mailto":true)"), std::string::npos) << preferences;
+    EXPECT_NE(preferences.find(R"("default_content_setting_values":{"notifications":2,)"), std::string::npos) << preferences;
 }

@@ -478,6 +478,19 @@ fetch('/forged');
     EXPECT_EQ(view.links[2].href, server.url("/logout"));
 }
 
+// No prompt for a permission ever opens for blind clicks to answer: the profile denies each one.
+TEST_F(HeadlessChromiumTest, APageIsDeniedEveryPermissionWithoutAPrompt)
+{
+    server.setPage("/asks", R"(<!doctype html><script>
+Promise.all(['notifications', 'geolocation', 'camera', 'microphone'].map(
+    name => navigator.permissions.query({ name }).then(s => name + '=' + s.state, () => name + '=unknown')))
+  .then(states => fetch('/states?' + states.join('&')));
+</script>)");
+    show("/asks");
+    ASSERT_TRUE(server.waitFor("/states?notifications=denied&geolocation=denied&camera=denied&microphone=denied", 30s))
+        << ::testing::PrintToString(server.requests());
+}
+
 TEST(HeadlessChromiumArgs, ThePersonsArgumentsReachTheBrowser)
 {
     const BrowserChoice chromium = Chromium();
