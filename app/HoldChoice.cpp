@@ -1,6 +1,7 @@
 #include "HoldChoice.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/KeptSettings.h"
 #include "platform/qt/SettingsHome.h"
 #include "timing/ActiveHours.h"
 
@@ -40,17 +41,15 @@ std::optional<QString> StoreHoldChoice(const HoldChoice& choice)
     if (!SettingsHaveAHome())
         return QStringLiteral("kestrova: %1; the holds keep their new state only until Kestrova ends.")
             .arg(QLatin1String(kNoSettingsHome));
-    QSettings settings;
-    settings.setValue(kKeepActiveHours, choice.keepActiveHours);
-    settings.setValue(kActiveHours, QString::fromStdString(choice.activeHours));
-    settings.setValue(kPauseOnBattery, choice.pauseOnBattery);
-    settings.setValue(kPauseWhenFullScreen, choice.pauseWhenFullScreen);
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    const auto failed = WriteKeptSettings({{kKeepActiveHours, choice.keepActiveHours},
+                                           {kActiveHours, QString::fromStdString(choice.activeHours)},
+                                           {kPauseOnBattery, choice.pauseOnBattery},
+                                           {kPauseWhenFullScreen, choice.pauseWhenFullScreen}});
+    if (!failed)
         return std::nullopt;
     return QStringLiteral("kestrova: cannot write the settings file %1; the holds keep their new state only until "
                           "Kestrova ends.")
-        .arg(settings.fileName());
+        .arg(*failed);
 }
 
 HoldChoice WithPresets(HoldChoice choice, const Presets& presets)

@@ -1,9 +1,9 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/KeptSettings.h"
 #include "platform/qt/SettingsHome.h"
 
-#include <QFile>
 #include <QSettings>
 
 namespace kestrova::app {
@@ -33,17 +33,10 @@ std::optional<QString> Store(const QString& endpoint)
 {
     if (!SettingsHaveAHome())
         return QStringLiteral("%1; the browser cannot be kept.").arg(QLatin1String(kNoSettingsHome));
-    QSettings settings;
-    if (endpoint.isEmpty())
-        settings.remove(kKey);
-    else
-        settings.setValue(kKey, endpoint);
-    settings.sync();
-    // The URL may hold a password: the file is for its owner's eyes alone.
-    if (settings.status() == QSettings::NoError
-        && (endpoint.isEmpty() || QFile::setPermissions(settings.fileName(), QFile::ReadOwner | QFile::WriteOwner)))
+    const auto failed = WriteKeptSettings({{kKey, endpoint.isEmpty() ? QVariant() : QVariant(endpoint)}});
+    if (!failed)
         return std::nullopt;
-    return QStringLiteral("The settings file %1 cannot be written.").arg(settings.fileName());
+    return QStringLiteral("The settings file %1 cannot be written.").arg(*failed);
 }
 
 QString KeptText()
@@ -51,11 +44,25 @@ QString KeptText()
     return SettingsHaveAHome() ? QSettings().value(kKey).toString() : QString();
 }
 
+// A user name with a password before the host: "http://ann:secret@grid:4444".
+bool KeepsAPassword(const QString& url)
+{
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const qsizetype at = url.indexOf(QLatin1Char('@'));
+    const qsizetype colon = url.indexOf(QLatin1Char(':'), scheme + 3);
+    return scheme >= 0 && at > scheme && colon > scheme && colon < at;
+}
+
 } // namespace
 
 BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
 {
     BrowserPlace place;
+    // An older copy or a restored backup may have left the file readable by every account.
+    if (SettingsHaveAHome() && MakeKeptSettingsOwnerOnly() && KeepsAPassword(KeptText()))
+        place.notes << QStringLiteral("kestrova: the settings file %1 keeps a WebDriver server's password and could "
+                                      "be read by other accounts; it is now readable by its owner alone.")
+                           .arg(QSettings().fileName());
     if (given) {
         place.remote = given->endpoint;
         return place;

@@ -1,5 +1,6 @@
 #include "PauseSetting.h"
 
+#include "platform/qt/KeptSettings.h"
 #include "platform/qt/SettingsHome.h"
 
 #include <QCheckBox>
@@ -22,15 +23,12 @@ std::optional<QString> StorePauseWhileUserActive(bool on)
         return QStringLiteral("kestrova: %1; \"Pause while I use the computer\" keeps its new state only until "
                               "Kestrova ends.")
             .arg(QLatin1String(kNoSettingsHome));
-    QSettings settings;
-    settings.setValue(kKey, on);
-    // Written now, not when the program ends: Exit ends it without running any destructor.
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    const auto failed = WriteKeptSettings({{kKey, on}});
+    if (!failed)
         return std::nullopt;
     return QStringLiteral("kestrova: cannot write the settings file %1; \"Pause while I use the computer\" "
                           "keeps its new state only until Kestrova ends.")
-        .arg(settings.fileName());
+        .arg(*failed);
 }
 
 void KeepPauseSetting(QCheckBox& box)

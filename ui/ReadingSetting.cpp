@@ -1,6 +1,7 @@
 #include "ReadingSetting.h"
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/KeptSettings.h"
 #include "platform/qt/SettingsHome.h"
 #include "settings/Catalogue.h"
 
@@ -21,15 +22,12 @@ std::optional<QString> Store(const QString& key, const QVariant& value, const ch
     if (!SettingsHaveAHome())
         return QStringLiteral("kestrova: %1; \"%2\" keeps its new value only until Kestrova ends.")
             .arg(QLatin1String(kNoSettingsHome), QLatin1String(what));
-    QSettings settings;
-    settings.setValue(key, value);
-    // Written now, not when the program ends: Exit ends it without running any destructor.
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    const auto failed = WriteKeptSettings({{key, value}});
+    if (!failed)
         return std::nullopt;
     return QStringLiteral("kestrova: cannot write the settings file %1; \"%2\" keeps its new value only until "
                           "Kestrova ends.")
-        .arg(settings.fileName(), QLatin1String(what));
+        .arg(*failed, QLatin1String(what));
 }
 
 // The first failure to write is told, once.

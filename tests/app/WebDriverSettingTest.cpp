@@ -127,6 +127,7 @@ TEST_F(WebDriverSettingTest, AKeptValueThatIsNoURLIsToldWithoutItsCredentialsAnd
 {
     QSettings().setValue(QStringLiteral("browser/webdriver"), QStringLiteral("ftp://ann:s3cret@grid.example"));
     QSettings().sync();
+    ASSERT_TRUE(QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner));
     const auto place = ChooseBrowserPlace(std::nullopt);
     EXPECT_FALSE(place.remote);
     ASSERT_EQ(place.notes.size(), 1);
@@ -134,6 +135,33 @@ TEST_F(WebDriverSettingTest, AKeptValueThatIsNoURLIsToldWithoutItsCredentialsAnd
     EXPECT_FALSE(place.notes[0].contains(QLatin1String("s3cret")));
     EXPECT_EQ(ReadKeptBrowser().url, QStringLiteral("ftp://***@grid.example"));
     EXPECT_TRUE(ReadKeptBrowser().name.isEmpty());
+}
+
+// An older copy or a restored backup of the file, readable by every account: it is made owner-only
+// at start, with one line when it keeps a password; every later write leaves it owner-only.
+TEST_F(WebDriverSettingTest, AFileReadableByOthersIsMadeOwnerOnlyAtStartSayingSoWhenItKeepsAPassword)
+{
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const struct {
+        const char* url;
+        int notes; // the line of the kept server, and the one of the file's mode
+    } cases[] = {{"http://ann:s3cret@grid.example:4444", 2}, {"http://grid.example:4444", 1}};
+    for (const auto& c : cases) {
+        QSettings().setValue(QStringLiteral("browser/webdriver"), QString::fromUtf8(c.url));
+        QSettings().sync();
+        ASSERT_TRUE(QFile::setPermissions(file(), everyone));
+        const auto place = ChooseBrowserPlace(std::nullopt);
+        EXPECT_TRUE(ownerOnly()) << c.url;
+        ASSERT_EQ(place.notes.size(), c.notes) << c.url;
+        EXPECT_FALSE(place.notes.join('\n').contains(QLatin1String("s3cret")));
+        if (c.notes == 2) {
+            EXPECT_TRUE(place.notes[0].contains(QLatin1String("now readable by its owner alone"))) << c.url;
+        }
+        EXPECT_TRUE(ChooseBrowserPlace(std::nullopt).notes.size() == 1) << "said once";
+    }
+    ASSERT_TRUE(QFile::setPermissions(file(), everyone));
+    ASSERT_FALSE(KeepBrowser(std::nullopt));
+    EXPECT_TRUE(ownerOnly()) << "every write leaves it owner-only";
 }
 
 TEST_F(WebDriverSettingTest, WithNoHomeForTheSettingsNothingIsReadOrWrittenAndKeepingSaysSo)
