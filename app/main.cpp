@@ -46,10 +46,6 @@ int main(int argc, char* argv[])
     // Before any thread starts: a Firefox started through its WebDriver server reads it there.
     if (presets.headless)
         ::setenv("MOZ_HEADLESS", "1", 1);
-    // With no session bus, D-Bus would start one of its own for the tray (and another for the
-    // browser) that outlives the program: with none named, none is used, and the tray is an X one.
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(kestrova::app::ProgramIcon());
