@@ -7,8 +7,8 @@
 #include "platform/OwnedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
 #include "platform/browser/NavigationGuard.h"
+#include "platform/browser/BrowserLaunch.h"
 #include "platform/process/ChildProcess.h"
-#include "platform/process/ProcessGroup.h"
 #include "platform/process/TemporaryFolder.h"
 
 #include <atomic>
@@ -112,6 +112,8 @@ private:
     // Whether the browser's own process answers at all; throws BrowserGone once it has ended.
     bool answers();
     [[noreturn]] void rethrow(const Failure& failure);
+    // The browser is gone, for `why`, with the last lines it wrote.
+    BrowserGone gone(const std::string& why) const;
     void requireBars(bool shown, const char* bar);
 
     BrowserChoice m_choice;
@@ -120,7 +122,7 @@ private:
     std::vector<std::string> m_args;
     std::optional<PipeEnds> m_givenPipe;
     std::unique_ptr<TemporaryFolder> m_folder;
-    std::unique_ptr<ProcessGroup> m_process;
+    std::unique_ptr<BrowserLaunch> m_process;
     std::atomic<pid_t> m_group{-1};
     NavigationGuard m_guard; // before the connection, whose reading thread tells it what happens
     std::unique_ptr<DevToolsConnection> m_connection;

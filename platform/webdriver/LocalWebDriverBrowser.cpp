@@ -1,6 +1,7 @@
 #include "LocalWebDriverBrowser.h"
 
 #include "CurlHttpClient.h"
+#include "platform/browser/BrowserLaunch.h"
 #include "platform/Failure.h"
 
 #include <csignal>
@@ -57,8 +58,10 @@ void LocalWebDriverBrowser::create()
             return NewSessionRequest(chosen, m_folder->path(), m_asRoot, m_args, prompts);
         });
     } catch (const Failure& failure) {
+        // The server's own failure to start quotes them already.
+        const std::string lastLines = m_driver ? m_driver->lastLines() : std::string();
         terminate();
-        throw BrowserGone(failure.what());
+        throw BrowserGone(WithLastLines(failure.what(), lastLines));
     } catch (...) {
         terminate();
         throw;
@@ -68,7 +71,8 @@ void LocalWebDriverBrowser::create()
 void LocalWebDriverBrowser::throwIfGone(const Failure& failure)
 {
     if (!SaysGone(failure) && (!m_driver || !m_driver->alive()))
-        throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
+        throw BrowserGone(WithLastLines(failure.what() + std::string(" (the browser's process has ended)"),
+                                        m_driver ? m_driver->lastLines() : std::string()));
     WebDriverBrowser::throwIfGone(failure);
 }
 

@@ -37,7 +37,9 @@ protected:
         seams.startDriver = [this](const BrowserChoice& c, const std::filesystem::path& folder, HttpClient&) {
             started.push_back(c.name);
             profileFolder = folder;
-            return std::make_unique<test::FakeDriver>(terminations, driverAlive);
+            auto driver = std::make_unique<test::FakeDriver>(terminations, driverAlive);
+            driver->lines = driverLines;
+            return driver;
         };
         browser = std::make_unique<LocalWebDriverBrowser>(std::move(seams));
         sites.LoadDefaultUrls();
@@ -53,6 +55,7 @@ protected:
     std::filesystem::path profileFolder;
     int terminations = 0;
     bool driverAlive = true;
+    std::string driverLines;
     std::unique_ptr<LocalWebDriverBrowser> browser;
 
     SiteList sites{timing};
@@ -351,6 +354,32 @@ TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
     EXPECT_EQ(terminations, 2);
     EXPECT_FALSE(std::filesystem::exists(profileFolder));
     EXPECT_FALSE(browser->created());
+}
+
+TEST_F(WebDriverBrowserTest, AStartThatFailedOrABrowserThatWentIsToldWithWhatTheBrowserLastWrote)
+{
+    driverLines = "[0104/052655:ERROR:ozone_platform_x11.cc(240)] Missing X server or $DISPLAY";
+    http->answers["POST /session"] = {{500, R"({"value":{"error":"session not created","message":"Chrome failed to start"}})"}};
+    try {
+        browser->create();
+        ADD_FAILURE() << "the start did not fail";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("Chrome failed to start. Its last lines: " + driverLines),
+                  std::string::npos)
+            << gone.what();
+    }
+
+    http->answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
+    browser->create();
+    http->answers["POST /session/S1/url"] = {{500, R"({"value":{"error":"unknown error","message":"chrome not reachable"}})"}};
+    driverAlive = false;
+    try {
+        browser->navigate("http://a.example/");
+        ADD_FAILURE() << "the browser was not taken for gone";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("has ended). Its last lines: " + driverLines), std::string::npos)
+            << gone.what();
+    }
 }
 
 TEST_F(WebDriverBrowserTest, WithoutADrivableBrowserTheFailureSaysWhatToInstall)
