@@ -17,6 +17,11 @@
 
 int main(int argc, char* argv[])
 {
+    // With no session bus named, the toolkit's first use of D-Bus starts one of its own on the
+    // display, which outlives the program: the toolkit is named none. The browser is not: it gets
+    // the desktop's as it was, and starts none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Before QApplication: --help and a bad option must work, and end, with no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

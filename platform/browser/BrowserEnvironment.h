@@ -24,7 +24,8 @@ struct EnvironmentChange {
 // program of the desktop. The display stays reachable: its key file is named where the browser
 // would otherwise look for it in the home it no longer sees. The session bus is the desktop's, as it
 // named it: "disabled:", which the program names to its own toolkit alone when the desktop named
-// none, is not handed on, and a browser that finds no bus named starts none of its own.
+// none, is not handed on (with it, Chromium's window never shows), and a Chromium that finds no bus
+// named starts none of its own.
 EnvironmentChange BrowserEnvironment(const std::filesystem::path& folder);
 
 } // namespace kestrova
