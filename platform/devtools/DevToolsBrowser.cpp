@@ -446,7 +446,7 @@ void DevToolsBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t del
                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}}, kInputLimit);
 }
 
-json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression)
+json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression, bool awaitPromise)
 {
     // A world made anew for each question lives in the document shown now: it cannot answer for
     // an earlier document, and it ends with this one. The top frame's id is its window's target id.
@@ -457,7 +457,11 @@ json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression)
     // In a function of its own, so that the script's names stay out of the world's.
     const auto evaluated = callBusyPage(
         "Runtime.evaluate",
-        {{"expression", "(() => {" + expression + "})()"}, {"contextId", context}, {"returnByValue", true}, {"silent", true}},
+        {{"expression", "(() => {" + expression + "})()"},
+         {"contextId", context},
+         {"returnByValue", true},
+         {"awaitPromise", awaitPromise},
+         {"silent", true}},
         kNavigateLimit);
     if (!evaluated.is_object() || evaluated.contains("exceptionDetails"))
         throw Failure("The page of " + m_choice.name + " could not be read: "
@@ -503,6 +507,43 @@ void DevToolsBrowser::goBack()
     callBusyPage("Page.navigateToHistoryEntry",
                  {{"entryId", entries[static_cast<std::size_t>(current - 1)].value("id", std::int64_t{0})}},
                  kNavigateLimit);
+}
+
+void DevToolsBrowser::undoPageCapture()
+{
+    if (!m_connection)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto page = m_pages.find(m_pageTarget);
+        if (page == m_pages.end() || !page->second)
+            return; // its window has closed: the next change opens a new one
+    }
+    // A page may take the lock again, unasked, at once after its own exitPointerLock(); after the
+    // person's Escape it needs a press of theirs. So the lock is ended by an Escape of the browser's
+    // own input, which the browser keeps from the page while it ends the lock.
+    const json found = evaluateInOwnWorld(PageCaptureUndoingScript(/*keepLock=*/true), true);
+    if (Found(found, "pointer lock")) {
+        const json escape{{"key", "Escape"}, {"code", "Escape"}, {"windowsVirtualKeyCode", 27},
+                          {"nativeVirtualKeyCode", 27}};
+        json down = escape;
+        down["type"] = "rawKeyDown";
+        json up = escape;
+        up["type"] = "keyUp";
+        callBusyPage("Input.dispatchKeyEvent", down, kInputLimit);
+        callBusyPage("Input.dispatchKeyEvent", up, kInputLimit);
+        // Where the browser did not take the Escape for itself, the page's lock is ended as a script may.
+        if (Found(evaluateInOwnWorld(PageCaptureUndoingScript(), true), "pointer lock"))
+            evaluateInOwnWorld(PageCaptureUndoingScript(), true);
+    }
+    // The window follows the page out of full screen by itself; one that has not yet is brought back
+    // at once, so that a click on the screen finds it as it was.
+    if (m_headless || !Found(found, "full screen"))
+        return;
+    const auto window = call("Browser.getWindowForTarget", {{"targetId", m_pageTarget}});
+    if (window.value(json::json_pointer("/bounds/windowState"), std::string()) == "fullscreen")
+        call("Browser.setWindowBounds",
+             {{"windowId", window.value("windowId", std::int64_t{0})}, {"bounds", {{"windowState", "normal"}}}});
 }
 
 json DevToolsBrowser::callBusyPage(const std::string& method, const json& params, std::chrono::milliseconds limit)

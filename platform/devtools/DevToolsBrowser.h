@@ -66,6 +66,8 @@ public:
     // document the browser would load is held at its request and let go only as the guard says.
     LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) override;
     void goBack() override;
+    // In the program's own world, then the browser's window when the page's full screen took it.
+    void undoPageCapture() override;
     void terminate() noexcept override;
     void kill() noexcept override;
 
@@ -88,8 +90,9 @@ private:
     void onPageEvent(DevToolsSession& page, const std::string& method, const nlohmann::json& params);
     // A document's request held by the browser while a press is guarded: let go or refused.
     void judgeHeldRequest(DevToolsConnection& connection, const nlohmann::json& params);
-    // The value of `expression` evaluated in a world of the program's own in the run's page.
-    nlohmann::json evaluateInOwnWorld(const std::string& expression);
+    // The value of `expression` evaluated in a world of the program's own in the run's page; with
+    // `awaitPromise`, the value that the promise it returns comes to.
+    nlohmann::json evaluateInOwnWorld(const std::string& expression, bool awaitPromise = false);
     // The run's page; a new blank window when its window has closed.
     std::shared_ptr<DevToolsSession> page();
     // The run's page, or nothing when its window has closed. Either way, closes the windows and

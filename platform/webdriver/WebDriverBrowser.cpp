@@ -267,6 +267,14 @@ LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std
 
 void WebDriverBrowser::goBack() { session("POST", "/back"); }
 
+void WebDriverBrowser::undoPageCapture()
+{
+    if (!created())
+        return;
+    if (Found(execute(PageCaptureUndoingScript()), "full screen"))
+        session("POST", "/window/rect", nlohmann::json::object());
+}
+
 std::vector<std::string> WebDriverBrowser::windowHandles()
 {
     std::vector<std::string> handles;

@@ -356,6 +356,23 @@ TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
     EXPECT_FALSE(browser->created());
 }
 
+TEST_F(WebDriverBrowserTest, APagesFullScreenIsUndoneWithItsWindowAndItsPointerLockByTheScript)
+{
+    browser->undoPageCapture(); // nothing started: nothing asked
+    EXPECT_TRUE(http->calls.empty());
+    browser->create();
+    http->calls.clear();
+    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":["pointer lock"]})"},
+                                                      {200, R"({"value":["full screen","pointer lock"]})"}};
+    browser->undoPageCapture();
+    ASSERT_EQ(http->calls.size(), 1u);
+    EXPECT_NE(http->calls[0].find("exitPointerLock"), std::string::npos) << http->calls[0];
+    // The standard "set window rect" leaves full screen, and with nothing given changes nothing else.
+    browser->undoPageCapture();
+    ASSERT_EQ(http->calls.size(), 3u);
+    EXPECT_EQ(http->calls[2], "POST /session/S1/window/rect {}");
+}
+
 TEST_F(WebDriverBrowserTest, AStartThatFailedOrABrowserThatWentIsToldWithWhatTheBrowserLastWrote)
 {
     driverLines = "[0104/052655:ERROR:ozone_platform_x11.cc(240)] Missing X server or $DISPLAY";
