@@ -91,6 +91,7 @@ TEST(MoveCursor, APathHeldUpGoesOnAtItsPaceFromWhereItStoppedAndStillEndsOnItsTa
     };
     const Stall stalls[] = {
         {"a busy machine", [](CursorFixture& f) { f.clock.advance(300); }},
+        {"a suspend", [](CursorFixture& f) { f.clock.suspend(300); }},
         {"a modal dialog held open", [](CursorFixture& f) {
              f.scheduler.dialogOpen = true;
              f.scheduler.runFor(300);

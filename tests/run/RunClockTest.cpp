@@ -35,5 +35,39 @@ TEST(RunClock, ASiteChangeHeldUpByACursorPathIsFollowedTheIntervalAfterItRan)
         EXPECT_GE(gap, 2000);
 }
 
+// The scripted clock sleeps as a machine does: no task runs meanwhile, and the clock that the run
+// counts on goes on.
+TEST(RunClock, ABrowsingTimeEndsOnTheWallAcrossASuspendAndWhatFellDueInItComesOnceOnWaking)
+{
+    test::EngineRig rig;
+    rig.controls.setText("txtBrowsingHours", "2");
+    rig.controls.setText("txtBrowsingMinutes", "0");
+    rig.controls.setText("txtTimeIntervalWeb", "60");
+    rig.controls.setText("txtTimeIntervalCursor", "60");
+    rig.engine.Start();
+    rig.runTo(1800);
+    const std::size_t before = rig.siteTimes.size();
+    const std::size_t movesBefore = rig.pointer.moveTimes.size();
+
+    rig.clock.suspend(3600 * 1000);
+    rig.scheduler.runDue();
+    // Sixty changes and moves fell due in the hour asleep: one of each comes on waking.
+    ASSERT_EQ(rig.siteTimes.size(), before + 1);
+    EXPECT_EQ(rig.siteTimes.back(), 5400'000);
+    ASSERT_EQ(rig.pointer.moveTimes.size(), movesBefore + 1);
+    EXPECT_EQ(rig.pointer.moveTimes.back(), 5400'000);
+    rig.runTo(5459.9);
+    EXPECT_EQ(rig.siteTimes.size(), before + 1);
+    rig.runTo(5460);
+    EXPECT_EQ(rig.siteTimes.size(), before + 2) << "the next a minute after waking";
+
+    // Two hours after Start, not three.
+    rig.runTo(7200);
+    EXPECT_FALSE(rig.idle());
+    rig.runTo(7201);
+    EXPECT_TRUE(rig.idle());
+    EXPECT_LT(rig.siteTimes.back(), 7201'000);
+}
+
 } // namespace
 } // namespace kestrova
