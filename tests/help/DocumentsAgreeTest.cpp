@@ -182,28 +182,6 @@ std::map<QString, QVariant> KeptNow()
     return kept;
 }
 
-// A person's answer to whichever of the program's dialogs is open: a schedule for the active
-// hours, a server for the browser; any other is closed.
-void AnswerDialogs()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog == nullptr || !dialog->isVisible())
-            continue;
-        if (dynamic_cast<ui::ActiveHoursDialog*>(dialog) != nullptr) {
-            dialog->findChild<QCheckBox*>()->setChecked(true);
-            dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Mon-Fri 08:30-17:30"));
-            dialog->accept();
-        } else if (qobject_cast<ui::BrowserDialog*>(dialog) != nullptr) {
-            dialog->findChild<QRadioButton*>(QStringLiteral("optWebDriver"))->click();
-            dialog->findChild<QLineEdit*>(QStringLiteral("txtWebDriverUrl"))->setText(QStringLiteral("http://grid:4444"));
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    }
-}
-
 QString LabelOf(const QLineEdit& box)
 {
     for (const BoxSetting& setting : BoxSettings())
@@ -211,6 +189,83 @@ QString LabelOf(const QLineEdit& box)
             return QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size()));
     return box.objectName();
 }
+
+// A person who changes every control once, learning which changes the settings file keeps: each
+// is a setting kept between starts, named by its control's caption. A window or dialog that a
+// change opens has its own controls changed too, and is then closed with OK.
+class Person {
+public:
+    Names kept;
+
+    void changeEveryControlIn(QWidget& window)
+    {
+        for (QCheckBox* box : window.findChildren<QCheckBox*>())
+            if (box->isEnabled())
+                change(Shown(box->text()), [box] { box->click(); });
+        for (QLineEdit* box : window.findChildren<QLineEdit*>())
+            if (box->isEnabled() && !box->isReadOnly())
+                change(LabelOf(*box), [box] {
+                    box->selectAll();
+                    QTest::keyClicks(box, QStringLiteral("30"));
+                });
+    }
+
+    void change(const QString& name, const std::function<void()>& act)
+    {
+        const auto before = KeptNow();
+        const std::size_t keptBefore = kept.size();
+        const auto shownBefore = OpenWindows();
+        QTimer::singleShot(0, [this] { answerDialogs(); }); // one that waits for its answer
+        act();
+        QCoreApplication::processEvents();
+        answerDialogs();
+        for (QWidget* opened : OpenWindows())
+            if (!shownBefore.count(opened) && !qobject_cast<QDialog*>(opened) && !m_answering.count(opened)) {
+                m_answering.insert(opened);
+                changeEveryControlIn(*opened);
+                opened->close();
+            }
+        QCoreApplication::processEvents();
+        // A change that opened a window is the window's controls' change, already told.
+        if (KeptNow() != before && kept.size() == keptBefore)
+            kept.insert(name);
+    }
+
+private:
+    std::set<QWidget*> m_answering;
+
+    static std::set<QWidget*> OpenWindows()
+    {
+        std::set<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && qobject_cast<QMenu*>(widget) == nullptr)
+                shown.insert(widget);
+        return shown;
+    }
+
+    // The schedule of the active hours, a server for the browser; any other dialog has its
+    // controls changed.
+    void answerDialogs()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible() || m_answering.count(dialog))
+                continue;
+            m_answering.insert(dialog);
+            if (dynamic_cast<ui::ActiveHoursDialog*>(dialog) != nullptr) {
+                dialog->findChild<QCheckBox*>()->setChecked(true);
+                dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Mon-Fri 08:30-17:30"));
+            } else if (qobject_cast<ui::BrowserDialog*>(dialog) != nullptr) {
+                dialog->findChild<QRadioButton*>(QStringLiteral("optWebDriver"))->click();
+                dialog->findChild<QLineEdit*>(QStringLiteral("txtWebDriverUrl"))->setText(QStringLiteral("http://grid:4444"));
+            } else {
+                changeEveryControlIn(*dialog);
+            }
+            dialog->accept();
+            m_answering.erase(dialog);
+        }
+    }
+};
 
 // A roff text as it reads: no escapes, no macros, no quotes.
 QString RoffText(QString roff)
@@ -225,36 +280,13 @@ TEST_F(WholeProgram, TheSettingsKeptBetweenStartsAreTheOnesTheDocumentsName)
 {
     ui::MainWindow& window = m_program->mainWindow();
     ASSERT_TRUE(KeptNow().empty()) << "the settings file was written before anybody changed anything";
-    // Every control a person can change, changed once as a person would; a change that writes the
-    // settings file is of a setting kept between starts, under the control's own caption.
-    Names kept;
-    const auto change = [&](const QString& name, const std::function<void()>& act) {
-        const auto before = KeptNow();
-        act();
-        QCoreApplication::processEvents();
-        AnswerDialogs();
-        QCoreApplication::processEvents();
-        if (KeptNow() != before)
-            kept.insert(name);
-    };
-    for (QCheckBox* box : window.findChildren<QCheckBox*>())
-        if (box->isEnabled())
-            change(Shown(box->text()), [box] { box->click(); });
-    for (QLineEdit* box : window.findChildren<QLineEdit*>())
-        if (box->isEnabled() && !box->isReadOnly())
-            change(LabelOf(*box), [box] {
-                box->selectAll();
-                QTest::keyClicks(box, QStringLiteral("30"));
-            });
+    Person person;
+    person.changeEveryControlIn(window);
     ui::RunActions& run = window.runActions();
-    for (QAction* entry : trayEntries()) {
-        if (entry == &run.start() || entry == &run.stop() || entry == &run.exit())
-            continue; // a run, or the end of the program
-        change(Shown(entry->text()), [entry] {
-            QTimer::singleShot(0, &AnswerDialogs); // one that waits for its answer
-            entry->trigger();
-        });
-    }
+    for (QAction* entry : trayEntries())
+        if (entry != &run.start() && entry != &run.stop() && entry != &run.exit()) // a run, or the end
+            person.change(Shown(entry->text()), [entry] { entry->trigger(); });
+    const Names& kept = person.kept;
     ASSERT_FALSE(kept.empty()) << "no change of the program's reached the settings file";
 
     // The description lists them, in bold, under the paragraph that says what is kept.
