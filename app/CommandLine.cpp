@@ -315,7 +315,7 @@ const Option kOptions[] = {
      "--disable-dev-shm-usage, and Firefox's -width=N and -height=N."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
-     "--headless or on a Wayland session or with no X pointer, else the screen's."},
+     "--headless, on a WebDriver server, on a Wayland session or with no X pointer, else the screen's."},
     {"active-hours", 0, "SPEC|off", Runs::Any, SetActiveHours,
      "Keep to active hours, for this launch only: outside them a run holds its events. SPEC is days with time "
      "ranges, such as 'Mon-Fri 08:30-12:00,13:00-17:30; Sat 22:00-02:00'; off turns the schedule off."},
