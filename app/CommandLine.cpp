@@ -278,7 +278,7 @@ const Option kOptions[] = {
     {"list", 0, "FILE", Runs::Any, SetListFile,
      "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
      "without a scheme is taken as http); other lines are left out with a note."},
-    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
+    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes), on the wall: time the machine sleeps counts too."},
     {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10); with no hours, a fraction that rounds to "
      "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
