@@ -2,8 +2,10 @@
 
 #include "WebDriverSetting.h"
 
-#include "ui/PauseSetting.h"
+#include "ui/KeptControl.h"
 #include "ui/ReadingSetting.h"
+
+#include <QCheckBox>
 
 namespace kestrova::app {
 
@@ -23,8 +25,8 @@ Windows::Windows(QtWindowServices& services, SettingsStore& store, const QString
               return std::nullopt;
           })
 {
-    ui::KeepPauseSetting(store, m_main.pauseBox());
-    ui::KeepLikeAPersonSetting(store, m_main.likeAPersonBox());
+    ui::KeepSwitch(store, SettingsKey::PauseWhileUserActive, m_main.pauseBox());
+    ui::KeepSwitch(store, SettingsKey::BrowseLikeAPerson, m_main.likeAPersonBox());
     ui::KeepDwellSetting(store, m_main.settingBox(Box::Dwell));
     QObject::connect(&m_main, &ui::MainWindow::browserRequested, &m_browser, [this] {
         m_browser.showKept();

@@ -5,7 +5,6 @@
 #include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 namespace kestrova::ui {
@@ -16,11 +15,6 @@ bool UsableDwell(const QString& text) { return !WhyUnusable(SettingOf(Box::Dwell
 QString StartDwell() { return QtText(SettingOf(Box::Dwell).startText); }
 
 } // namespace
-
-void KeepLikeAPersonSetting(SettingsStore& store, QCheckBox& box)
-{
-    KeepSwitch(store, SettingsKey::BrowseLikeAPerson, box);
-}
 
 void KeepDwellSetting(SettingsStore& store, QLineEdit& box)
 {
