@@ -16,11 +16,12 @@
 
 namespace kestrova::app {
 
-Program::Program(Backends backends, const Presets& presets)
+Program::Program(Backends backends, SettingsStore& store, const Presets& presets)
     : m_backends(std::move(backends)),
-      m_remembered(LoadHoldChoice(QSystemTrayIcon::isSystemTrayAvailable())),
+      m_store(store),
+      m_remembered(LoadHoldChoice(store, QSystemTrayIcon::isSystemTrayAvailable())),
       m_holdChoice(WithPresets(m_remembered, presets)),
-      m_windows(*m_backends.windows, QtWindowServices::programFolder()),
+      m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
@@ -37,7 +38,7 @@ Program::Program(Backends backends, const Presets& presets)
                      [this] { askActiveHours(); });
 
     // The kept server; one that the Browser dialog keeps now takes over at the next start.
-    m_tray.setBrowser(ReadKeptBrowser().name);
+    m_tray.setBrowser(ReadKeptBrowser(store).name);
     QObject::connect(&m_windows.browser(), &ui::BrowserDialog::browserKept, &m_tray, [this](const QString& name) {
         m_tray.setBrowser((name.isEmpty() ? QStringLiteral("this computer's") : name)
                           + QStringLiteral(", from the next start"));
@@ -72,8 +73,7 @@ void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
 {
     if (remembered != m_remembered) {
         m_remembered = remembered;
-        if (const auto failed = StoreHoldChoice(m_remembered))
-            SayLine(*failed);
+        StoreHoldChoice(m_store, m_remembered); // a failure is the store's to report
     }
     m_holdChoice = now;
     m_engine.SetHolds({});

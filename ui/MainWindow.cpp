@@ -6,7 +6,6 @@
 #include "ListFileDialog.h"
 #include "Layout.h"
 #include "PauseSetting.h"
-#include "ReadingSetting.h"
 #include "RunActions.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
@@ -219,9 +218,6 @@ void MainWindow::loadStep()
     control<QPushButton>("cmdAdvancedTimingCursor")->hide();
     control<QLabel>(SettingOf(Box::TimeIntervalWeb).labelledBy)->show();
     control<QLineEdit>(SettingOf(Box::TimeIntervalWeb).name)->show();
-    KeepPauseSetting(*control<QCheckBox>(kPauseWhileUsed));
-    KeepLikeAPersonSetting(*control<QCheckBox>(control::kLikeAPerson));
-    KeepDwellSetting(*control<QLineEdit>(SettingOf(Box::Dwell).name));
 }
 
 void MainWindow::connectHandlers()

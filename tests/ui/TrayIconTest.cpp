@@ -1,8 +1,6 @@
 // The tray icon in a real system tray (trayer, started here when the display has none), clicked
 // and hovered with the real X pointer through xdotool.
 #include "Fixture.h"
-#include "ui/PauseSetting.h"
-#include "ui/ReadingSetting.h"
 #include "ui/TrayIcon.h"
 
 #include <QElapsedTimer>
@@ -10,7 +8,6 @@
 #include <QTest>
 #include <QMenu>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -108,7 +105,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_FALSE(StorePauseWhileUserActive(true));
+        ASSERT_FALSE(m_store.set(SettingsKey::PauseWhileUserActive, true));
         MainWindowFixture::SetUp();
         m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return now; });
     }
@@ -240,14 +237,14 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
 
     pause->trigger();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(LoadPauseWhileUserActive());
+    EXPECT_FALSE(KeptOn(SettingsKey::PauseWhileUserActive));
     click(box);
     EXPECT_TRUE(pause->isChecked());
-    EXPECT_TRUE(LoadPauseWhileUserActive());
+    EXPECT_TRUE(KeptOn(SettingsKey::PauseWhileUserActive));
     // Set by the program (a command-line preset): followed, not written.
     box->setChecked(false);
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(LoadPauseWhileUserActive());
+    EXPECT_TRUE(KeptOn(SettingsKey::PauseWhileUserActive));
 
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed[0].front().toBool(), false);
@@ -323,12 +320,18 @@ TEST_F(MainWindowFixture, BrowseLikeAPersonAndItsSecondsTakeFreeSpaceOfTheWebSit
 
 TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersonsOwnChanges)
 {
-    QSettings().remove(QStringLiteral("run"));
-    EXPECT_FALSE(LoadLikeAPerson());
-    EXPECT_EQ(LoadDwell(), "20");
+    SettingsStore store({});
+    // Nothing kept, and seconds edited by hand into a text the box cannot use.
+    for (const char* kept : {"", "x"}) {
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, kept}}));
+        QtWindowServices services;
+        app::Windows windows(services, store, QtWindowServices::programFolder());
+        EXPECT_FALSE(windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
+        EXPECT_EQ(windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "20") << kept;
+    }
     QtWindowServices services;
     {
-        app::Windows windows(services, QtWindowServices::programFolder());
+        app::Windows windows(services, store, QtWindowServices::programFolder());
         auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"));
         auto* dwell = windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"));
         ASSERT_NE(box, nullptr);
@@ -338,20 +341,27 @@ TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersons
         box->click();
         dwell->clear();
         QTest::keyClicks(dwell, "45");
-        EXPECT_TRUE(LoadLikeAPerson());
-        EXPECT_EQ(LoadDwell(), "45");
+        EXPECT_EQ(dwell->text(), "45") << "the box's own typing came back to it";
+        EXPECT_TRUE(KeptOn(SettingsKey::BrowseLikeAPerson));
+        EXPECT_EQ(KeptText(SettingsKey::SecondsOnAPage), "45");
         // Set by the program, or a text the box cannot use: not kept.
         box->setChecked(false);
         dwell->setText("7");
         dwell->clear();
         QTest::keyClicks(dwell, "x");
-        EXPECT_TRUE(LoadLikeAPerson());
-        EXPECT_EQ(LoadDwell(), "45");
+        EXPECT_TRUE(KeptOn(SettingsKey::BrowseLikeAPerson));
+        EXPECT_EQ(KeptText(SettingsKey::SecondsOnAPage), "45");
+        // Changed elsewhere (the Settings window): the controls follow.
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, "12"}}));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(dwell->text(), "12");
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, true}, {SettingsKey::SecondsOnAPage, "45"}}));
     }
-    app::Windows again(services, QtWindowServices::programFolder());
+    SettingsStore nextStart({});
+    app::Windows again(services, nextStart, QtWindowServices::programFolder());
     EXPECT_TRUE(again.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
     EXPECT_EQ(again.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "45");
-    QSettings().remove(QStringLiteral("run"));
+    ASSERT_FALSE(nextStart.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, ""}}));
 }
 
 // The active hours' button takes free space of the Cursor Movement frame; it asks for the dialog.
@@ -370,18 +380,26 @@ TEST_F(MainWindowFixture, ActiveHoursButtonTakesFreeSpaceOfTheCursorMovementFram
     EXPECT_EQ(asked.count(), 1);
 }
 
-TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
+TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFileAndFollowsTheStore)
 {
-    QSettings().remove(QStringLiteral("run"));
-    EXPECT_TRUE(LoadPauseWhileUserActive());
     QtWindowServices services;
+    {
+        SettingsStore store({});
+        app::Windows windows(services, store, QtWindowServices::programFolder());
+        EXPECT_TRUE(windows.main().findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUsed"))->isChecked());
+    }
     for (const bool stored : {false, true}) {
-        ASSERT_FALSE(StorePauseWhileUserActive(stored));
-        app::Windows windows(services, QtWindowServices::programFolder());
+        ASSERT_FALSE(SettingsStore({}).set(SettingsKey::PauseWhileUserActive, stored));
+        SettingsStore nextStart({});
+        app::Windows windows(services, nextStart, QtWindowServices::programFolder());
         auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUsed"));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->isChecked(), stored);
+        // Changed elsewhere (the Settings window): the box follows.
+        ASSERT_FALSE(nextStart.set(SettingsKey::PauseWhileUserActive, !stored));
+        EXPECT_EQ(box->isChecked(), !stored);
     }
+    ASSERT_FALSE(SettingsStore({}).set(SettingsKey::PauseWhileUserActive, true));
 }
 
 TEST_F(MainWindowFixture, EndOfARunLeavesAMainWindowPutAwayInTheTrayHidden)
