@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "platform/qt/SettingsStore.h"
 #include "fakes/FakeActivity.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDice.h"
@@ -103,7 +104,7 @@ class WholeProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings().clear();
+        QSettings(QStringLiteral("kestrova"), QStringLiteral("kestrova")).clear();
         Backends backends;
         backends.windows = std::make_unique<QtWindowServices>();
         backends.clock = std::make_unique<test::FakeClock>();
@@ -112,10 +113,10 @@ protected:
         backends.pointer = std::make_unique<test::RecordingPointer>();
         backends.activity = std::make_unique<test::FakeActivity>(*backends.clock);
         backends.browser = std::make_unique<NoBrowser>();
-        m_program = std::make_unique<Program>(std::move(backends));
+        m_program = std::make_unique<Program>(std::move(backends), m_store);
         m_program->mainWindow().show();
     }
-    void TearDown() override { QSettings().clear(); }
+    void TearDown() override { QSettings(QStringLiteral("kestrova"), QStringLiteral("kestrova")).clear(); }
 
     QMenu* trayMenu()
     {
@@ -136,6 +137,7 @@ protected:
         return entries;
     }
 
+    SettingsStore m_store{{}};
     std::unique_ptr<Program> m_program;
 };
 
@@ -175,7 +177,7 @@ TEST_F(WholeProgram, TheTrayMenuIsTheOneTheDocumentsDescribe)
 // What the settings file holds, key by key.
 std::map<QString, QVariant> KeptNow()
 {
-    const QSettings settings;
+    const QSettings settings(QStringLiteral("kestrova"), QStringLiteral("kestrova")); // the store's file
     std::map<QString, QVariant> kept;
     for (const QString& key : settings.allKeys())
         kept[key] = settings.value(key);
