@@ -101,16 +101,14 @@ void Program::askActiveHours()
 // The tray's switches of the holds, before its Exit.
 void Program::addHoldSwitches()
 {
-    QMenu& menu = m_tray.menu();
-    QAction* exit = menu.actions().isEmpty() ? nullptr : menu.actions().last();
+    using Place = ui::TrayIcon::MenuPlace;
     const auto addSwitch = [&](const char* text, bool HoldChoice::*setting) {
-        auto* action = new QAction(QString::fromUtf8(text), &menu); // owned by the menu
+        QAction* action = &m_tray.addEntry(Place::Holds, QString::fromUtf8(text));
         action->setCheckable(true);
         action->setChecked(m_holdChoice.*setting);
-        menu.insertAction(exit, action);
         if (setting == &HoldChoice::keepActiveHours)
             m_keepActiveHours = action;
-        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
+        QObject::connect(action, &QAction::triggered, &m_tray.menu(), [this, setting, action](bool on) {
             if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
                 action->setChecked(false); // a schedule first
                 askActiveHours();
@@ -123,12 +121,10 @@ void Program::addHoldSwitches()
         });
     };
     addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
-    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
-    menu.insertAction(exit, dialog);
-    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
+    QObject::connect(&m_tray.addEntry(Place::Holds, QStringLiteral("Active hours\u2026")), &QAction::triggered,
+                     &m_tray.menu(), [this] { askActiveHours(); });
     addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
     addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
-    menu.insertSeparator(exit);
 }
 
 } // namespace kestrova::app
