@@ -168,6 +168,11 @@ std::optional<QString> SetPauseWhenFullScreen(const QString& value, Presets& pre
     return SetOnOff<&Presets::pauseWhenFullScreen>(value, presets, "pause-when-full-screen");
 }
 
+std::optional<QString> SetKeepAwake(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::keepAwake>(value, presets, "keep-awake");
+}
+
 // A schedule, kept in its canonical text, or "off". A blank one would never let a run act.
 std::optional<QString> SetActiveHours(const QString& value, Presets& presets)
 {
@@ -273,7 +278,7 @@ const Option kOptions[] = {
     {"list", 0, "FILE", Runs::Any, SetListFile,
      "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
      "without a scheme is taken as http); other lines are left out with a note."},
-    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
+    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes), on the wall: time the machine sleeps counts too."},
     {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10); with no hours, a fraction that rounds to "
      "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
@@ -310,7 +315,7 @@ const Option kOptions[] = {
      "--disable-dev-shm-usage, and Firefox's -width=N and -height=N."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
-     "--headless or on a Wayland session or with no X pointer, else the screen's."},
+     "--headless, on a WebDriver server, on a Wayland session or with no X pointer, else the screen's."},
     {"active-hours", 0, "SPEC|off", Runs::Any, SetActiveHours,
      "Keep to active hours, for this launch only: outside them a run holds its events. SPEC is days with time "
      "ranges, such as 'Mon-Fri 08:30-12:00,13:00-17:30; Sat 22:00-02:00'; off turns the schedule off."},
@@ -319,6 +324,10 @@ const Option kOptions[] = {
     {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
      "Pause while another program is full screen (X11): on or off, for this launch only; on cannot go with "
      "--no-window."},
+    {"keep-awake", 0, "on|off", Runs::Any, SetKeepAwake,
+     "Keep the screen awake during a run: on or off, for this launch only. While a run acts, the desktop is asked "
+     "through its portal or org.freedesktop.ScreenSaver not to blank or lock the screen for idleness; not while the "
+     "run is paused or held."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "

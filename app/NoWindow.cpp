@@ -6,6 +6,7 @@
 #include "RealParts.h"
 
 #include "platform/eventloop/SignalExit.h"
+#include "platform/qt/SettingsStore.h"
 #include "run/Engine.h"
 #include "settings/Catalogue.h"
 
@@ -50,14 +51,15 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
 
-    Backends backends = CreateBackends(presets, RealParts());
+    const SettingsStore store([](const QString& line) { Say(QStringLiteral("kestrova: ") + line); });
+    Backends backends = CreateBackends(presets, RealParts(store));
     // What a run with no window brings of its own: the boxes as texts, and the services on
     // standard error and standard output.
     StatusLines status(stdout);
     CommandLineControls controls(status);
     StandardErrorServices services(status);
     // Before the engine, which lets go of them as it goes; no display to watch for full screen.
-    const RunHolds holds(WithPresets(LoadHoldChoice(false), presets), *backends.scheduler, false, nullptr, Say);
+    const RunHolds holds(WithPresets(LoadHoldChoice(store, false), presets), *backends.scheduler, false, nullptr, Say);
     WatchedPointer pointer(*backends.pointer);
     StatusLineObserver statusLines(status, pointer);
     Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,

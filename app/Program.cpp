@@ -16,11 +16,12 @@
 
 namespace kestrova::app {
 
-Program::Program(Backends backends, const Presets& presets)
+Program::Program(Backends backends, SettingsStore& store, const Presets& presets)
     : m_backends(std::move(backends)),
-      m_remembered(LoadHoldChoice(QSystemTrayIcon::isSystemTrayAvailable())),
+      m_store(store),
+      m_remembered(LoadHoldChoice(store, QSystemTrayIcon::isSystemTrayAvailable())),
       m_holdChoice(WithPresets(m_remembered, presets)),
-      m_windows(*m_backends.windows, QtWindowServices::programFolder()),
+      m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
       m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
                         *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
@@ -37,7 +38,7 @@ Program::Program(Backends backends, const Presets& presets)
                      [this] { askActiveHours(); });
 
     // The kept server; one that the Browser dialog keeps now takes over at the next start.
-    m_tray.setBrowser(ReadKeptBrowser().name);
+    m_tray.setBrowser(ReadKeptBrowser(store).name);
     QObject::connect(&m_windows.browser(), &ui::BrowserDialog::browserKept, &m_tray, [this](const QString& name) {
         m_tray.setBrowser((name.isEmpty() ? QStringLiteral("this computer's") : name)
                           + QStringLiteral(", from the next start"));
@@ -72,8 +73,7 @@ void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
 {
     if (remembered != m_remembered) {
         m_remembered = remembered;
-        if (const auto failed = StoreHoldChoice(m_remembered))
-            SayLine(*failed);
+        StoreHoldChoice(m_store, m_remembered); // a failure is the store's to report
     }
     m_holdChoice = now;
     m_engine.SetHolds({});
@@ -101,16 +101,14 @@ void Program::askActiveHours()
 // The tray's switches of the holds, before its Exit.
 void Program::addHoldSwitches()
 {
-    QMenu& menu = m_tray.menu();
-    QAction* exit = menu.actions().isEmpty() ? nullptr : menu.actions().last();
+    using Place = ui::TrayIcon::MenuPlace;
     const auto addSwitch = [&](const char* text, bool HoldChoice::*setting) {
-        auto* action = new QAction(QString::fromUtf8(text), &menu); // owned by the menu
+        QAction* action = &m_tray.addEntry(Place::Holds, QString::fromUtf8(text));
         action->setCheckable(true);
         action->setChecked(m_holdChoice.*setting);
-        menu.insertAction(exit, action);
         if (setting == &HoldChoice::keepActiveHours)
             m_keepActiveHours = action;
-        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
+        QObject::connect(action, &QAction::triggered, &m_tray.menu(), [this, setting, action](bool on) {
             if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
                 action->setChecked(false); // a schedule first
                 askActiveHours();
@@ -123,12 +121,10 @@ void Program::addHoldSwitches()
         });
     };
     addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
-    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
-    menu.insertAction(exit, dialog);
-    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
+    QObject::connect(&m_tray.addEntry(Place::Holds, QStringLiteral("Active hours\u2026")), &QAction::triggered,
+                     &m_tray.menu(), [this] { askActiveHours(); });
     addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
     addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
-    menu.insertSeparator(exit);
 }
 
 } // namespace kestrova::app

@@ -19,7 +19,8 @@ namespace kestrova::app {
 class Program {
 public:
     // On the backends of a run with a window; the command line's holds count for this launch.
-    explicit Program(Backends backends, const Presets& presets = {});
+    // `store` keeps the settings and must outlive the program.
+    Program(Backends backends, SettingsStore& store, const Presets& presets = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -31,6 +32,7 @@ private:
     void holdsChosen(const HoldChoice& remembered, const HoldChoice& now);
 
     Backends m_backends;
+    SettingsStore& m_store;
     HoldChoice m_remembered; // what the settings file keeps
     HoldChoice m_holdChoice; // what this launch keeps to
     std::unique_ptr<RunHolds> m_holds; // before the engine, which lets go of them as it goes

@@ -10,10 +10,10 @@
 
 namespace kestrova::app {
 
-Parts RealParts()
+Parts RealParts(const SettingsStore& store)
 {
     return Parts{
-        .browserPlace = ChooseBrowserPlace,
+        .browserPlace = [&store](const std::optional<WebDriverChoice>& given) { return ChooseBrowserPlace(store, given); },
         .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless,
                             const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
             // The program's own headless switch comes last, where it wins over any other.

@@ -2,24 +2,32 @@
 
 #include "WebDriverSetting.h"
 
+#include "ui/KeptControl.h"
+#include "ui/ReadingSetting.h"
+
+#include <QCheckBox>
+
 namespace kestrova::app {
 
-Windows::Windows(QtWindowServices& services, const QString& programFolder)
+Windows::Windows(QtWindowServices& services, SettingsStore& store, const QString& programFolder)
     : m_services(services),
       m_help(programFolder),
       m_main(m_advancedWeb, m_advancedCursor, programFolder),
       m_browser(
           &m_main,
-          [] {
-              const KeptBrowser kept = ReadKeptBrowser();
+          [&store] {
+              const KeptBrowser kept = ReadKeptBrowser(store);
               return ui::KeptBrowserText{kept.url, kept.name};
           },
-          [](const std::optional<QString>& url) -> std::optional<ui::BrowserNotKept> {
-              if (const auto failed = KeepBrowser(url))
+          [&store](const std::optional<QString>& url) -> std::optional<ui::BrowserNotKept> {
+              if (const auto failed = KeepBrowser(store, url))
                   return ui::BrowserNotKept{failed->urlAtFault, failed->why};
               return std::nullopt;
           })
 {
+    ui::KeepSwitch(store, SettingsKey::PauseWhileUserActive, m_main.pauseBox());
+    ui::KeepSwitch(store, SettingsKey::BrowseLikeAPerson, m_main.likeAPersonBox());
+    ui::KeepDwellSetting(store, m_main.settingBox(Box::Dwell));
     QObject::connect(&m_main, &ui::MainWindow::browserRequested, &m_browser, [this] {
         m_browser.showKept();
         m_browser.open();

@@ -2,6 +2,7 @@
 // The program's windows: the main window, the two advanced timing windows, the help viewer and the
 // Browser dialog, loaded hidden, and made known to the window services that show, restore and close them.
 #include "platform/qt/QtWindowServices.h"
+#include "platform/qt/SettingsStore.h"
 #include "ui/AdvancedTimingWindow.h"
 #include "ui/BrowserDialog.h"
 #include "ui/MainWindow.h"
@@ -11,8 +12,9 @@ namespace kestrova::app {
 
 class Windows {
 public:
-    // `programFolder` holds the help documents and is where the Load File dialog opens.
-    Windows(QtWindowServices& services, const QString& programFolder);
+    // `programFolder` holds the help documents and is where the Load File dialog opens; the
+    // windows' kept settings are read from and written to `store`, which must outlive them.
+    Windows(QtWindowServices& services, SettingsStore& store, const QString& programFolder);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;

@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "app/RealParts.h"
 #include "app/WindowDisplay.h"
+#include "platform/qt/SettingsStore.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -61,7 +62,10 @@ int main(int argc, char* argv[])
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts()), presets);
+    kestrova::SettingsStore store(
+        [](const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); });
+    kestrova::app::Program program(kestrova::app::CreateBackends(presets, kestrova::app::RealParts(store)), store,
+                                   presets);
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))

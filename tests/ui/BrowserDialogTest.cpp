@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalSpy>
 
 namespace kestrova::ui::test {
@@ -17,8 +16,7 @@ class BrowserDialogFixture : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        QSettings().remove(QStringLiteral("browser"));
-        QSettings().sync();
+        ASSERT_FALSE(m_store.set(SettingsKey::WebDriverServer, QString()));
         MainWindowFixture::SetUp();
         open();
     }
@@ -45,10 +43,10 @@ protected:
         QTest::keyClick(url(), Qt::Key_Backspace);
         QTest::keyClicks(url(), text);
     }
-    static QString kept() { return QSettings().value(QStringLiteral("browser/webdriver")).toString(); }
-    static QByteArray fileBytes()
+    static QString kept() { return KeptText(SettingsKey::WebDriverServer); }
+    QByteArray fileBytes() const
     {
-        QFile in(QSettings().fileName());
+        QFile in(m_store.fileName());
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 };
@@ -63,7 +61,7 @@ TEST_F(BrowserDialogFixture, KeepsAGoodURLOwnerOnlyAndShowsItAgainWithoutItsPass
     ok();
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(kept(), QStringLiteral("http://ann:s3cret@grid.example:4444"));
-    EXPECT_EQ(QFile::permissions(QSettings().fileName())
+    EXPECT_EQ(QFile::permissions(m_store.fileName())
                   & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     ASSERT_EQ(keptNow.count(), 1);
