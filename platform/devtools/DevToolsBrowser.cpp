@@ -28,6 +28,7 @@ constexpr auto kQuitLimit = std::chrono::seconds(2);
 // How long the browser's own process may take to answer a question about itself: far longer than
 // a running one ever takes, even while its pages are busy.
 constexpr auto kAnswerLimit = std::chrono::seconds(1);
+
 struct Pipe {
     Fd read;
     Fd write;
@@ -532,9 +533,8 @@ void DevToolsBrowser::undoPageCapture()
         up["type"] = "keyUp";
         callBusyPage("Input.dispatchKeyEvent", down, kInputLimit);
         callBusyPage("Input.dispatchKeyEvent", up, kInputLimit);
-        // Where the browser did not take the Escape for itself, the page's lock is ended as a script may.
-        if (Found(evaluateInOwnWorld(PageCaptureUndoingScript(), true), "pointer lock"))
-            evaluateInOwnWorld(PageCaptureUndoingScript(), true);
+        // Where the browser did not take the Escape for itself, the lock is ended as a script may.
+        evaluateInOwnWorld(PageCaptureUndoingScript(), true);
     }
     // The window follows the page out of full screen by itself; one that has not yet is brought back
     // at once, so that a click on the screen finds it as it was.

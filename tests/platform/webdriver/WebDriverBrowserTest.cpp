@@ -356,21 +356,29 @@ TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
     EXPECT_FALSE(browser->created());
 }
 
-TEST_F(WebDriverBrowserTest, APagesFullScreenIsUndoneWithItsWindowAndItsPointerLockByTheScript)
+TEST_F(WebDriverBrowserTest, APagesFullScreenIsUndoneWithItsWindowAndItsPointerLockByTheBrowsersOwnEscape)
 {
     browser->undoPageCapture(); // nothing started: nothing asked
     EXPECT_TRUE(http->calls.empty());
     browser->create();
     http->calls.clear();
-    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":["pointer lock"]})"},
-                                                      {200, R"({"value":["full screen","pointer lock"]})"}};
-    browser->undoPageCapture();
-    ASSERT_EQ(http->calls.size(), 1u);
-    EXPECT_NE(http->calls[0].find("exitPointerLock"), std::string::npos) << http->calls[0];
-    // The standard "set window rect" leaves full screen, and with nothing given changes nothing else.
+    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":["pointer lock"]})"}, {200, R"({"value":[]})"},
+                                                      {200, R"({"value":["full screen"]})"}};
+    // The lock goes by the browser's own Escape, which the page cannot answer by taking it again
+    // unasked, and by the script only where the Escape left it.
     browser->undoPageCapture();
     ASSERT_EQ(http->calls.size(), 3u);
-    EXPECT_EQ(http->calls[2], "POST /session/S1/window/rect {}");
+    EXPECT_EQ(http->calls[0].find("exitPointerLock"), std::string::npos) << http->calls[0];
+    // U+E00C, WebDriver's Escape key.
+    EXPECT_NE(http->calls[1].find(R"(POST /session/S1/actions {"actions":[{"actions":[{"type":"keyDown","value":")"
+                                  "\xEE\x80\x8C"),
+              std::string::npos)
+        << http->calls[1];
+    EXPECT_NE(http->calls[2].find("exitPointerLock"), std::string::npos) << http->calls[2];
+    // The standard "set window rect" leaves full screen, and with nothing given changes nothing else.
+    browser->undoPageCapture();
+    ASSERT_EQ(http->calls.size(), 5u);
+    EXPECT_EQ(http->calls[4], "POST /session/S1/window/rect {}");
 }
 
 TEST_F(WebDriverBrowserTest, AStartThatFailedOrABrowserThatWentIsToldWithWhatTheBrowserLastWrote)
