@@ -1,6 +1,6 @@
 // A page that takes the full screen and the pointer lock at every chance, on a real Chromium over
-// its pipe: every blind click after the first, by the screen's pointer or the page's, finds both
-// undone. The page reports each click with the state it found, and each change of either.
+// its pipe and through chromedriver: every blind click after the first, by the screen's pointer or
+// the page's, finds both undone. The page reports each click with the state it found, and each change of either.
 #include "LoopbackServer.h"
 #include "XWindows.h"
 
@@ -15,6 +15,7 @@
 #include "platform/browser/PageReleasingPointer.h"
 #include "platform/devtools/DevToolsBrowser.h"
 #include "platform/process/Wait.h"
+#include "platform/webdriver/LocalWebDriverBrowser.h"
 #include "platform/x11/X11Pointer.h"
 
 #include <gtest/gtest.h>
@@ -159,12 +160,11 @@ TEST_F(PageCaptureRealTest, TheScreensClicksFindThePagesFullScreenAndPointerLock
     }
 }
 
-TEST_F(PageCaptureRealTest, ThePagesClicksFindThePagesFullScreenAndPointerLockUndone)
+namespace {
+
+// Jumps with a click by the page's own pointer on the grabbing page, which `browser` shows.
+void ClickThePage(Browser& browser, const test::LoopbackServer& server)
 {
-    DevToolsBrowser browser{chromium, ::geteuid() == 0, /*headless=*/true};
-    browser.create();
-    browser.navigate(server.url("/grab"));
-    ASSERT_TRUE(server.waitFor("/ready", 30s));
     test::FakeClock clock;
     test::FakeScheduler scheduler{clock};
     test::FakeDice dice{7};
@@ -178,11 +178,37 @@ TEST_F(PageCaptureRealTest, ThePagesClicksFindThePagesFullScreenAndPointerLockUn
         scheduler.runFor(10);
         ASSERT_TRUE(WaitUntil(10s, 20ms, [&] { return Matching(server, "GET /clicked/").size() >= static_cast<std::size_t>(n); }))
             << ::testing::PrintToString(server.requests());
+        // Time for the page to take both again, as it will.
         ASSERT_TRUE(WaitUntil(5s, 20ms, [&] {
             return Matching(server, "GET /fullscreen/true").size() >= static_cast<std::size_t>(n);
         })) << ::testing::PrintToString(server.requests());
         std::this_thread::sleep_for(300ms);
     }
     ExpectEachLaterClickFoundNeither(server, kClicks);
+}
+
+} // namespace
+
+TEST_F(PageCaptureRealTest, ThePagesClicksFindThePagesFullScreenAndPointerLockUndone)
+{
+    DevToolsBrowser browser{chromium, ::geteuid() == 0, /*headless=*/true};
+    browser.create();
+    browser.navigate(server.url("/grab"));
+    ASSERT_TRUE(server.waitFor("/ready", 30s));
+    ClickThePage(browser, server);
+}
+
+TEST_F(PageCaptureRealTest, OverWebDriverThePagesClicksFindThePagesFullScreenAndPointerLockUndone)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display in DISPLAY";
+    const auto search = SystemBrowserSearch();
+    const auto driver = search.findProgram("chromedriver");
+    ASSERT_TRUE(driver) << "the test drives Chromium with chromium-driver";
+    LocalWebDriverBrowser browser{BrowserChoice{"Chromium", BrowserFamily::Chromium, chromium.browserPath, *driver}};
+    browser.create();
+    browser.navigate(server.url("/grab"));
+    ASSERT_TRUE(server.waitFor("/ready", 30s));
+    ClickThePage(browser, server);
     browser.terminate();
 }
