@@ -70,10 +70,15 @@ void LocalWebDriverBrowser::create()
 
 void LocalWebDriverBrowser::throwIfGone(const Failure& failure)
 {
+    const auto lastLines = [this] { return m_driver ? m_driver->lastLines() : std::string(); };
     if (!SaysGone(failure) && (!m_driver || !m_driver->alive()))
-        throw BrowserGone(WithLastLines(failure.what() + std::string(" (the browser's process has ended)"),
-                                        m_driver ? m_driver->lastLines() : std::string()));
-    WebDriverBrowser::throwIfGone(failure);
+        throw BrowserGone(WithLastLines(failure.what() + std::string(" (the browser's process has ended)"), lastLines()));
+    try {
+        WebDriverBrowser::throwIfGone(failure);
+    } catch (const BrowserGone& gone) {
+        // The server saw its browser go, and the browser's last lines may say why.
+        throw BrowserGone(WithLastLines(gone.what(), lastLines()));
+    }
 }
 
 void LocalWebDriverBrowser::kill() noexcept

@@ -396,6 +396,16 @@ TEST_F(WebDriverBrowserTest, AStartThatFailedOrABrowserThatWentIsToldWithWhatThe
 
     http->answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
     browser->create();
+    // The server's word that the browser went, and the processes' own end.
+    http->answers["POST /session/S1/url"] = {
+        {404, R"({"value":{"error":"invalid session id","message":"session deleted as the browser has closed the connection"}})"}};
+    try {
+        browser->navigate("http://a.example/");
+        ADD_FAILURE() << "the browser was not taken for gone";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("closed the connection. Its last lines: " + driverLines), std::string::npos)
+            << gone.what();
+    }
     http->answers["POST /session/S1/url"] = {{500, R"({"value":{"error":"unknown error","message":"chrome not reachable"}})"}};
     driverAlive = false;
     try {
