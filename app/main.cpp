@@ -7,6 +7,7 @@
 #include "app/RealParts.h"
 #include "app/WindowDisplay.h"
 #include "platform/qt/SettingsStore.h"
+#include "platform/process/SessionBus.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -18,10 +19,10 @@
 
 int main(int argc, char* argv[])
 {
-    // With no session bus named, the toolkit's first use of D-Bus starts one of its own on the
-    // display, which outlives the program: the toolkit is named none. The browser is not: it gets
-    // the desktop's as it was, and starts none.
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    // Where the toolkit's first use of D-Bus would start a session bus of its own, one that
+    // outlives the program, the toolkit is named none. The browser is not: it gets the variable as
+    // the desktop left it, and starts none.
+    if (kestrova::SessionBusWouldBeStarted())
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Before QApplication: --help and a bad option must work, and end, with no display.
     QStringList arguments;

@@ -4,8 +4,8 @@
 #include "platform/ShownValue.h"
 #include "platform/process/ProcessGroup.h"
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 
 namespace kestrova {
 
@@ -37,10 +37,19 @@ std::string FileTail(const std::filesystem::path& path)
 }
 
 // An address's user and password ("http://ann:secret@host") as "***".
-std::string WithoutPasswords(const std::string& line)
+std::string WithoutPasswords(std::string line)
 {
-    static const std::regex userInfo(R"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)");
-    return std::regex_replace(line, userInfo, "$1***@");
+    for (auto at = line.find("://"); at != std::string::npos; at = line.find("://", at)) {
+        const std::size_t from = at + 3;
+        std::size_t end = from;
+        while (end < line.size() && line[end] != '/' && line[end] != '@'
+               && !std::isspace(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end < line.size() && line[end] == '@' && end > from)
+            line.replace(from, end - from, "***");
+        at = from;
+    }
+    return line;
 }
 
 } // namespace
