@@ -5,6 +5,7 @@
 #include "NoWindowParts.h"
 #include "RealParts.h"
 
+#include "platform/StandardError.h"
 #include "platform/eventloop/SignalExit.h"
 #include "run/Engine.h"
 #include "settings/Catalogue.h"
@@ -12,12 +13,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace kestrova::app {
 namespace {
 
-void Say(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
+void Say(const QString& line) { SayOnStandardError(line.toStdString()); }
 
 // As the window's boxes would take them: a typing rule may change a browsing time, and says so.
 void SetBoxes(const Presets& presets, CommandLineControls& controls)

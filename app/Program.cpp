@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Platform.h"
+#include "platform/StandardError.h"
 #include "platform/eventloop/SignalExit.h"
 #include "ui/ActiveHoursDialog.h"
 #include "ui/WindowControls.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QSystemTrayIcon>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kestrova::app {
@@ -63,7 +63,7 @@ Program::Program(Backends backends, const Presets& presets)
 
 namespace {
 
-void SayLine(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
+void SayLine(const QString& line) { SayOnStandardError(line.toStdString()); }
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "RealParts.h"
 
+#include "platform/StandardError.h"
 #include "platform/browser/ChosenBrowser.h"
 #include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kestrova::app {
@@ -33,7 +33,7 @@ Parts RealParts()
         },
         .modalDialog = QtWindowServices::modalDialog,
         .sessionType = std::getenv("XDG_SESSION_TYPE"),
-        .say = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); },
+        .say = [](const QString& line) { SayOnStandardError(line.toStdString()); },
     };
 }
 

@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "app/RealParts.h"
 #include "app/WindowDisplay.h"
+#include "platform/StandardError.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -23,7 +24,10 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const auto command = kestrova::app::ParseCommandLine(arguments);
     if (const auto* end = std::get_if<kestrova::app::EndWith>(&command)) {
-        std::fputs(end->text.toLocal8Bit().constData(), end->status == 0 ? stdout : stderr);
+        if (end->status == 0)
+            std::fputs(end->text.toLocal8Bit().constData(), stdout);
+        else
+            kestrova::SayOnStandardError(end->text.toStdString());
         return end->status;
     }
     const auto& presets = std::get<kestrova::app::Presets>(command);
@@ -35,12 +39,12 @@ int main(int argc, char* argv[])
     // The window needs an X display; without one, say what runs without it rather than let the
     // toolkit abort.
     if (!kestrova::app::WindowDisplayOpens()) {
-        std::fprintf(stderr, "%s\n", kestrova::app::NoDisplayLine().c_str());
+        kestrova::SayOnStandardError(kestrova::app::NoDisplayLine());
         return 1;
     }
     kestrova::X11Instance instance;
     if (const auto running = instance.alreadyRunning()) {
-        std::fprintf(stderr, "%s\n", running->c_str());
+        kestrova::SayOnStandardError(*running);
         return instance.runningOneAnswered() ? 0 : 1;
     }
     // Before any thread starts: a Firefox started through its WebDriver server reads it there.
@@ -60,7 +64,7 @@ int main(int argc, char* argv[])
     kestrova::ui::MainWindow& mainWindow = program.mainWindow();
 
     for (const QString& note : kestrova::app::ApplyPresets(presets, mainWindow))
-        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+        kestrova::SayOnStandardError(note.toStdString());
     mainWindow.show();
     const kestrova::ShowOnRequest showOnRequest(instance, mainWindow);
     if (presets.start)

@@ -1,12 +1,14 @@
 #include "QtScheduler.h"
 
+#include "platform/StandardError.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <limits>
+#include <string>
 
 namespace kestrova {
 
@@ -103,7 +105,7 @@ void QtScheduler::runDue()
         } catch (const std::exception& e) {
             // A failure must not escape into Qt's event loop; the tasks are the engine's, which
             // handles its own, so this is a fault worth a line.
-            std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
+            SayOnStandardError(std::string("a scheduled task failed: ") + e.what());
         }
         if (openDialog())
             heldByDialog();
