@@ -6,8 +6,6 @@
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
-#include <cstdlib>
-
 namespace kestrova::app {
 
 Parts RealParts()
@@ -32,7 +30,7 @@ Parts RealParts()
             return Screen{std::move(pointer), std::move(activity)};
         },
         .modalDialog = QtWindowServices::modalDialog,
-        .sessionType = std::getenv("XDG_SESSION_TYPE"),
+        .session = SessionKindHere(),
         .say = [](const QString& line) { SayOnStandardError(line.toStdString()); },
     };
 }

@@ -1,5 +1,6 @@
 // Reads the command line, then puts the program together (app/Program) and runs its event loop.
 #include "app/ApplyPresets.h"
+#include "app/Assembly.h"
 #include "app/CommandLine.h"
 #include "app/NoWindow.h"
 #include "app/Program.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <variant>
 
 int main(int argc, char* argv[])
@@ -31,11 +31,10 @@ int main(int argc, char* argv[])
         return end->status;
     }
     const auto& presets = std::get<kestrova::app::Presets>(command);
-    if (presets.noWindow) {
-        // No display, so no other Kestrova on it to hand over to; before any thread starts, as below.
-        ::setenv("MOZ_HEADLESS", "1", 1);
+    kestrova::app::PrepareEnvironment(presets);
+    // No display, so no other Kestrova on it to hand over to.
+    if (presets.noWindow)
         return kestrova::app::RunWithoutWindow(presets, argc, argv);
-    }
     // The window needs an X display; without one, say what runs without it rather than let the
     // toolkit abort.
     if (!kestrova::app::WindowDisplayOpens()) {
@@ -47,16 +46,9 @@ int main(int argc, char* argv[])
         kestrova::SayOnStandardError(*running);
         return instance.runningOneAnswered() ? 0 : 1;
     }
-    // Before any thread starts: a Firefox started through its WebDriver server reads it there.
-    if (presets.headless)
-        ::setenv("MOZ_HEADLESS", "1", 1);
-
     QApplication application(argc, argv);
+    kestrova::app::NameTheProgram();
     QApplication::setWindowIcon(kestrova::app::ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
-    // Where QSettings keeps the remembered settings: the user's configuration folder.
-    QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
-    QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
     // The program ends only through Exit (or a failed browser): never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
