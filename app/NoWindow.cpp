@@ -52,22 +52,18 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     StandardErrorServices services(status);
     WatchedPointer pointer(*backends.pointer);
     StatusLineObserver statusLines(status, pointer);
+    ProgramEndsWithRun end(services);
     Assembly assembly(backends, ModeParts{services, controls, pointer, false},
                       WithPresets(LoadHoldChoice(false), presets));
     Engine& engine = assembly.engine();
     // Nobody sits at its keyboard.
     engine.SetPauseWhileUserActive(false);
     engine.AddObserver(statusLines);
+    engine.AddObserver(end);
 
     SetBoxes(presets, controls);
-    QTimer::singleShot(0, &application, [&] {
-        engine.Start({presets.listFile.value_or(QString()).toStdString()});
-        if (engine.SurfActive() != Engine::kSet) {
-            // Said already on standard error.
-            QCoreApplication::exit(1);
-            return;
-        }
-    });
+    QTimer::singleShot(0, &application,
+                       [&] { engine.Start({presets.listFile.value_or(QString()).toStdString()}); });
     const int loop = QCoreApplication::exec();
     return services.failed() ? 1 : loop;
 }

@@ -91,11 +91,10 @@ void StandardErrorServices::messageBox(std::string_view text, std::string_view t
     SayOnStandardError(MessageLine(text, title));
 }
 
-void StandardErrorServices::restoreMainWindow()
+void ProgramEndsWithRun::runEnded()
 {
-    // After the handler in progress: a message that it shows next still counts.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { QCoreApplication::exit(status()); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { QCoreApplication::exit(m_services.status()); }, Qt::QueuedConnection);
 }
 
 void WatchedPointer::moveTo(ScreenPoint p)

@@ -24,6 +24,7 @@ Program::Program(Backends backends, const Presets& presets)
 {
     m_engine.AddObserver(m_windows.main().currentSite());
     m_engine.AddObserver(m_tray.observer());
+    m_engine.AddObserver(m_standardError);
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });

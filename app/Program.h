@@ -3,6 +3,7 @@
 // buttons handed to the engine and the current-site box and the tray told of its runs.
 #include "app/Assembly.h"
 #include "app/Backends.h"
+#include "app/StandardErrorObserver.h"
 #include "app/Windows.h"
 #include "ui/TrayIcon.h"
 
@@ -28,6 +29,7 @@ private:
     HoldChoice m_remembered; // what the settings file keeps
     HoldChoice m_holdChoice; // what this launch keeps to
     Windows m_windows;
+    StandardErrorObserver m_standardError;
     Assembly m_assembly;
     Engine& m_engine; // the assembly's
     ui::TrayIcon m_tray;

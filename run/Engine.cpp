@@ -67,13 +67,6 @@ void Engine::RemoveObserver(RunObserver& observer)
     std::erase(m_observers, &observer);
 }
 
-template <typename Notification>
-void Engine::tell(Notification&& notification)
-{
-    for (RunObserver* observer : m_observers)
-        notification(*observer);
-}
-
 void Engine::Start(const RunSettings& settings)
 {
     if (m_state == State::Ended || running())
@@ -91,6 +84,7 @@ void Engine::Start(const RunSettings& settings)
     } catch (const Failure& failure) {
         m_platform.windows.messageBox(failure.what(), kTitle);
         showButtons(Buttons::Idle);
+        tell([](RunObserver& o) { o.runEnded(); });
         return;
     }
 
@@ -107,6 +101,7 @@ void Engine::Start(const RunSettings& settings)
 
     if (!prepareRun(settings)) {
         showButtons(Buttons::Idle);
+        tell([](RunObserver& o) { o.runEnded(); });
         return;
     }
     m_state = State::Running;
@@ -136,11 +131,8 @@ bool Engine::prepareRun(const RunSettings& settings)
 
     try {
         m_sites.LoadUrlFile(settings.listFile);
-        // Lines left out of the list. Nobody may be there to answer a box: the note goes where it
-        // holds nothing up.
+        // Lines left out of the list, told once the run has begun.
         m_note = m_sites.FileNote();
-        if (!m_note.empty())
-            windows.report(m_note);
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         return false;
@@ -258,15 +250,14 @@ bool Engine::cursorMove()
             cursorMoveOver();
         return path;
     } catch (const Failure& failure) {
-        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::CursorMove, failure.what()); });
-        if (failure.control().empty()) {
-            // The pointer or the path itself: this move is lost, the next comes at its time.
-            m_platform.windows.report(std::string("A cursor move was skipped: ") + failure.what());
-            return false;
-        }
-        // A box that cannot be used skips this one move; it is tried again soon.
-        m_cursorDue = m_platform.scheduler.now() + kRetry.count();
-        controls.reportUnusable(failure.control(), failure.what());
+        // The pointer or the path itself: this move is lost, the next comes at its time. A box that
+        // cannot be used skips this one move; it is tried again soon.
+        const bool boxToBlame = !failure.control().empty();
+        if (boxToBlame)
+            m_cursorDue = m_platform.scheduler.now() + kRetry.count();
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::CursorMove, failure.what(), failure.control()}); });
+        if (boxToBlame)
+            controls.reportUnusable(failure.control(), failure.what());
         return false;
     }
 }
@@ -296,10 +287,8 @@ void Engine::siteChange()
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
         m_webDue = m_platform.scheduler.now() + kRetry.count();
-        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::SiteChange, failure.what()); });
-        if (failure.control().empty())
-            m_platform.windows.report(std::string("A site change was skipped: ") + failure.what());
-        else
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, failure.what(), failure.control()}); });
+        if (!failure.control().empty())
             controls.reportUnusable(failure.control(), failure.what());
         return;
     }

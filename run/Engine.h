@@ -139,7 +139,11 @@ private:
     void tellHeld();
     void tellChanges();
     template <typename Notification>
-    void tell(Notification&& notification);
+    void tell(Notification&& notification)
+    {
+        for (RunObserver* observer : m_observers)
+            notification(*observer);
+    }
 
     Platform m_platform;
     EventTiming m_timing;

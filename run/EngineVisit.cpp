@@ -32,15 +32,11 @@ PageVisit::Hooks Engine::visitHooks()
     hooks.pointerFree = [this] { return !m_pagePointerShared || !m_cursor.Moving(); };
     hooks.pathEnded = [this] { visitPathEnded(); };
     hooks.linkFollowed = [this](const std::string& address) {
-        for (RunObserver* observer : m_observers)
-            observer->pageShown({address, PageSource::Link, true});
+        tell([&](RunObserver& o) { o.pageShown({address, PageSource::Link, true}); });
     };
-    hooks.scrolled = [this](std::int32_t deltaY) {
-        for (RunObserver* observer : m_observers)
-            observer->pageScrolled(deltaY);
-    };
+    hooks.scrolled = [this](std::int32_t deltaY) { tell([deltaY](RunObserver& o) { o.pageScrolled(deltaY); }); };
     hooks.stepSkipped = [this](const std::string& why) {
-        m_platform.windows.report("A step of the page's reading was skipped: " + why);
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::PageStep, why, {}}); });
     };
     hooks.browserGone = [this](const std::string& why) {
         if (m_state == State::Ended)

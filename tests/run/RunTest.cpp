@@ -277,11 +277,10 @@ TEST_F(BrowsingRun, ACursorMoveThatCannotBeMadeIsSkippedWithALineAndTheRunGoesOn
     EXPECT_TRUE(pointer.moveTimes.empty());
     EXPECT_TRUE(windows.messages.empty());
     EXPECT_TRUE(controls.unusable.empty());
-    ASSERT_GE(windows.reports.size(), 2u);
-    EXPECT_EQ(windows.reports[0].rfind("A cursor move was skipped: The mouse pointer stands at (40000, 10)", 0), 0u)
-        << windows.reports[0];
-    EXPECT_EQ(std::count(windows.reports.begin(), windows.reports.end(), windows.reports[0]), 3)
-        << "at 3.5, 13.5 and 23.5 s: each at its own time";
+    const auto skipped = observer.starting("skipped cursor move");
+    ASSERT_EQ(skipped.size(), 3u) << "at 3.5, 13.5 and 23.5 s: each at its own time";
+    EXPECT_EQ(skipped[0].rfind("skipped cursor move: The mouse pointer stands at (40000, 10)", 0), 0u) << skipped[0];
+    EXPECT_EQ(std::count(skipped.begin(), skipped.end(), skipped[0]), 3);
     EXPECT_GE(navigations(), 4);
     EXPECT_FALSE(idle());
 }
@@ -417,9 +416,10 @@ TEST_F(BrowsingRun, NotesLinesOfALongListFileLeftOutWithoutHoldingTheRun)
     engine.Start({path.string()});
     std::filesystem::remove(path);
     EXPECT_TRUE(windows.messages.empty()) << "nobody may be there to answer a box";
-    ASSERT_EQ(windows.reports.size(), 1u);
-    EXPECT_NE(windows.reports[0].find("9 lines"), std::string::npos) << windows.reports[0];
-    EXPECT_EQ(engine.Note(), windows.reports[0]);
+    const auto notes = observer.starting("note ");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("9 lines"), std::string::npos) << notes[0];
+    EXPECT_EQ("note " + engine.Note(), notes[0]);
     EXPECT_EQ(engine.Sites().UrlLast(), 500);
     EXPECT_EQ(controls.text("txtCurrentWebSite"), "http://127.0.0.1/0");
     runTo(1.5);
