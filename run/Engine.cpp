@@ -105,13 +105,13 @@ void Engine::Start(const RunSettings& settings)
         return;
     }
     m_state = State::Running;
-    m_toldHeld = false;
+    m_toldWaitingForPerson = false;
     m_toldTimes = dueTimes();
     tell([&](RunObserver& o) { o.runStarted(m_toldTimes, m_sites.UrlList(0)); });
     if (!m_note.empty())
         tell([&](RunObserver& o) { o.noteMade(m_note); });
-    m_toldHold.clear();
-    tellHold();
+    m_toldApplyingHold.clear();
+    tellApplyingHold();
     m_driver.CheckAvailable(WhileAlive(m_self, [run = m_run](Engine& engine, const std::optional<std::string>& failure) {
         engine.browserChecked(failure, run);
     }));
@@ -188,7 +188,7 @@ void Engine::pass()
         return;
     }
     m_state = State::Running;
-    if (due(m_cursorDue) && !heldByUser() && cursorMove()) {
+    if (due(m_cursorDue) && !dueEventWaits() && cursorMove()) {
         tellChanges();
         return;
     }
@@ -200,7 +200,7 @@ void Engine::afterCursorMove()
     if (m_state == State::Ended)
         return;
     // After Stop too: a site change due in the pass that Stop came in is still made.
-    if (due(m_webDue) && !m_siteInFlight && !heldByUser())
+    if (due(m_webDue) && !m_siteInFlight && !dueEventWaits())
         siteChange();
     if (m_state == State::Ended)
         return;
@@ -214,24 +214,35 @@ void Engine::afterCursorMove()
 }
 
 // Asked only when an event is due, so that a run with nothing due asks nothing of the display.
-bool Engine::heldByUser()
+std::optional<std::int64_t> Engine::heldUntil()
 {
     if (!m_holds.applying().empty())
-        return true; // the hold's change wakes the run when it lets go
+        return kUntilHoldLetsGo;
     const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
-    const bool held = since && *since < kUserQuiet;
-    if (held) {
-        m_heldUntil = m_platform.scheduler.now() + (kUserQuiet - *since).count();
+    if (!since || *since >= kUserQuiet)
+        return std::nullopt;
+    return m_platform.scheduler.now() + (kUserQuiet - *since).count();
+}
+
+// A due event that waits for the person makes the run Held until they have left the computer
+// alone; one that waits for a hold leaves the state be, as the hold tells the run when it lets go.
+bool Engine::dueEventWaits()
+{
+    const auto until = heldUntil();
+    if (!until)
+        return false;
+    if (*until != kUntilHoldLetsGo) {
+        m_personQuietAt = *until;
         if (m_state == State::Running)
             m_state = State::Held;
     }
-    return held;
+    return true;
 }
 
 // Whether a path is under way: it goes on with the pass when it ends.
 bool Engine::cursorMove()
 {
-    tellHeld(); // a move that was held is resumed before it is made
+    tellWaitingForPerson(); // a move that was held is resumed before it is made
     Controls& controls = m_platform.controls;
     try {
         ScheduleCursorMove(CheckOf(controls, control::kRandomCursorMove),
@@ -281,7 +292,7 @@ void Engine::cursorMoveOver()
 
 void Engine::siteChange()
 {
-    tellHeld();
+    tellWaitingForPerson();
     Controls& controls = m_platform.controls;
     try {
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
@@ -330,7 +341,7 @@ void Engine::arm()
     disarm();
     if (!running())
         return;
-    const std::int64_t hold = !m_holds.applying().empty() ? m_endAt : m_state == State::Held ? m_heldUntil : 0;
+    const std::int64_t hold = !m_holds.applying().empty() ? m_endAt : m_state == State::Held ? m_personQuietAt : 0;
     std::int64_t wake = std::min(m_endAt, std::max(m_cursorDue, hold));
     if (!m_siteInFlight)
         wake = std::min(wake, std::max(m_webDue, hold));
@@ -352,18 +363,18 @@ void Engine::holdsChanged()
         m_platform.windows.report(note);
     if (!running())
         return;
-    tellHold();
+    tellApplyingHold();
     if (!m_cursor.Moving() && m_pass != 0)
         arm();
 }
 
-void Engine::tellHold()
+void Engine::tellApplyingHold()
 {
     std::string which = m_holds.applying();
-    if (which == m_toldHold)
+    if (which == m_toldApplyingHold)
         return;
-    m_toldHold = std::move(which);
-    tell([this](RunObserver& o) { o.holdChanged(m_toldHold); });
+    m_toldApplyingHold = std::move(which);
+    tell([this](RunObserver& o) { o.holdChanged(m_toldApplyingHold); });
 }
 
 void Engine::disarm()
@@ -371,22 +382,23 @@ void Engine::disarm()
     m_platform.scheduler.cancel(std::exchange(m_pass, 0));
 }
 
-// Whether the run is held, told when it changed since last told.
-void Engine::tellHeld()
+// Whether a due event waits for the person at the computer, told when it changed since last told.
+void Engine::tellWaitingForPerson()
 {
-    const bool held = m_state == State::Held;
-    if (!running() || held == m_toldHeld)
+    const bool waiting = m_state == State::Held;
+    if (!running() || waiting == m_toldWaitingForPerson)
         return;
-    m_toldHeld = held;
-    tell([held](RunObserver& o) { held ? o.heldForPerson() : o.resumed(); });
+    m_toldWaitingForPerson = waiting;
+    tell([waiting](RunObserver& o) { waiting ? o.heldForPerson() : o.resumed(); });
 }
 
-// Whether the run is held and when its events fall due, told when they changed since last told.
+// Whether a due event waits for the person and when the events fall due, told when they changed
+// since last told.
 void Engine::tellChanges()
 {
     if (!running())
         return;
-    tellHeld();
+    tellWaitingForPerson();
     const DueTimes times = dueTimes();
     if (times != m_toldTimes) {
         m_toldTimes = times;

@@ -52,14 +52,10 @@ PageVisit::Hooks Engine::visitHooks()
 // each step of a visit.
 std::optional<std::int64_t> Engine::visitStepHeldUntil()
 {
-    if (!m_holds.applying().empty())
+    const auto until = heldUntil();
+    if (until == kUntilHoldLetsGo)
         return m_platform.scheduler.now() + kRetry.count();
-    if (!m_pauseWhileUserActive)
-        return std::nullopt;
-    const auto since = m_platform.activity.sinceUserInput();
-    if (!since || *since >= kUserQuiet)
-        return std::nullopt;
-    return m_platform.scheduler.now() + (kUserQuiet - *since).count();
+    return until;
 }
 
 // A pass that came during the link's path on the shared pointer goes on now.
