@@ -1,7 +1,8 @@
 #include "RealParts.h"
 
+#include "ChosenBrowser.h"
+
 #include "platform/StandardError.h"
-#include "platform/browser/ChosenBrowser.h"
 #include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
