@@ -48,6 +48,16 @@ public:
     void runEnded() override { told.push_back("ended"); }
     void holdChanged(const std::string& which) override { told.push_back("hold " + (which.empty() ? "none" : which)); }
 
+    // The pages told, of this run or an earlier one, from the list or by a link, in order.
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : told)
+            for (const char* kind : {"page ", "link ", "late "})
+                if (line.rfind(kind, 0) == 0)
+                    lines.push_back(line);
+        return lines;
+    }
     // The lines told that begin with `prefix`.
     std::vector<std::string> starting(const std::string& prefix) const
     {

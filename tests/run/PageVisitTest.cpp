@@ -125,7 +125,7 @@ TEST_F(BrowsingLikeAPerson, ScrollsThenFollowsTheOneFollowableLinkAlongAPathThat
     EXPECT_EQ(links[1], "link http://site.test/");
     EXPECT_FALSE(observer.starting("scrolled ").empty());
     EXPECT_EQ(navigations(), 1) << "following a link is no site change";
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), links.back().substr(5));
+    EXPECT_EQ(observer.shown().back(), links.back());
 }
 
 TEST_F(BrowsingLikeAPerson, APathStartsWhereTheLastOneEndedAndItsStepsComeAtTheirTimes)
@@ -334,7 +334,7 @@ TEST_F(BrowsingLikeAPerson, APressIsALinkLineOnlyWhenTheBrowserCommittedItsPage)
     EXPECT_EQ(links.front(), "link http://site.test/next?redirected") << "the address that committed";
     EXPECT_EQ(SkippedSteps(observer, "the press led nowhere"), static_cast<std::size_t>((presses + 2) / 3));
     EXPECT_EQ(SkippedSteps(observer, "has changed its address"), static_cast<std::size_t>((presses + 1) / 3));
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), links.back().substr(5));
+    EXPECT_EQ(observer.shown().back(), links.back());
 }
 
 // A link that the reading found covered is never aimed at; an uncovered one is aimed at where the

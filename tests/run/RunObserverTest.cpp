@@ -124,8 +124,10 @@ TEST_F(TellingObservers, APageAskedForByAnEarlierRunIsShownButNotOfThisRun)
     ASSERT_EQ(observer.starting("late page").size(), 1u);
     EXPECT_TRUE(observer.starting("page").empty());
     EXPECT_EQ(engine.PagesShown(), 0);
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), observer.starting("late page")[0].substr(10))
-        << "the box shows it all the same";
+    // Told after the second Start all the same: the browser shows it.
+    const auto late = std::find(observer.told.begin(), observer.told.end(), observer.starting("late page")[0]);
+    EXPECT_EQ(std::count_if(observer.told.begin(), late, [](const std::string& line) { return line.starts_with("started"); }),
+              2);
 }
 
 TEST_F(TellingObservers, ExitAndAGoneBrowserEndTheRunForThemToo)

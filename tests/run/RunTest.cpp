@@ -60,11 +60,13 @@ TEST_F(BrowsingRun, ReturnsFromStartAndEndsOnItsOwnWhenTheBrowsingTimeHasPassed)
 TEST_F(BrowsingRun, ShowsTheListsFirstAddressAtStartAndEachVisitedOneAfter)
 {
     engine.Start();
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), engine.Sites().UrlList(0));
+    ASSERT_EQ(observer.starting("started").size(), 1u);
+    EXPECT_TRUE(observer.starting("started")[0].ends_with(" " + engine.Sites().UrlList(0))) << observer.told[0];
     EXPECT_EQ(navigations(), 0);
     runTo(1.5);
     ASSERT_EQ(navigations(), 1);
-    EXPECT_EQ(browser.calls.back(), "navigate " + controls.text("txtCurrentWebSite"));
+    ASSERT_EQ(observer.shown().size(), 1u);
+    EXPECT_EQ(browser.calls.back(), "navigate " + observer.shown()[0].substr(5));
     EXPECT_EQ(engine.PagesShown(), 1);
 }
 
@@ -345,7 +347,7 @@ TEST_F(BrowsingRun, DoesNotBeginWithABrowsingTimeThatCannotBeRead)
         EXPECT_EQ(windows.messages[0].title, "Kestrova");
         EXPECT_TRUE(idle());
         EXPECT_EQ(queued.requests, 0);
-        EXPECT_EQ(controls.text("txtCurrentWebSite"), "");
+        EXPECT_TRUE(observer.starting("started").empty());
         EXPECT_EQ(scheduler.pending(), 0u);
     }
 }
@@ -421,7 +423,8 @@ TEST_F(BrowsingRun, NotesLinesOfALongListFileLeftOutWithoutHoldingTheRun)
     EXPECT_NE(notes[0].find("9 lines"), std::string::npos) << notes[0];
     EXPECT_EQ("note " + engine.Note(), notes[0]);
     EXPECT_EQ(engine.Sites().UrlLast(), 500);
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), "http://127.0.0.1/0");
+    ASSERT_EQ(observer.starting("started").size(), 1u);
+    EXPECT_TRUE(observer.starting("started")[0].ends_with(" http://127.0.0.1/0")) << observer.starting("started")[0];
     runTo(1.5);
     EXPECT_EQ(navigations(), 1);
     engine.Stop();
