@@ -169,6 +169,11 @@ std::optional<QString> SetPauseWhenFullScreen(const QString& value, Presets& pre
     return SetOnOff<&Presets::pauseWhenFullScreen>(value, presets, "pause-when-full-screen");
 }
 
+std::optional<QString> SetKeepAwake(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::keepAwake>(value, presets, "keep-awake");
+}
+
 // A schedule, kept in its canonical text, or "off". A blank one would never let a run act.
 std::optional<QString> SetActiveHours(const QString& value, Presets& presets)
 {
@@ -320,6 +325,10 @@ const Option kOptions[] = {
     {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
      "Pause while another program is full screen (X11): on or off, for this launch only; on cannot go with "
      "--no-window."},
+    {"keep-awake", 0, "on|off", Runs::Any, SetKeepAwake,
+     "Keep the screen awake during a run: on or off, for this launch only. While a run acts, the desktop is asked "
+     "through its portal or org.freedesktop.ScreenSaver not to blank or lock the screen for idleness; not while the "
+     "run is paused or held."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "

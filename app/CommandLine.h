@@ -67,6 +67,8 @@ struct Presets {
     std::optional<QString> activeHours = std::nullopt;
     std::optional<bool> pauseOnBattery = std::nullopt;
     std::optional<bool> pauseWhenFullScreen = std::nullopt;
+    // "Keep the screen awake during a run" for this launch; the settings file keeps the choice.
+    std::optional<bool> keepAwake = std::nullopt;
     // What the window's boxes would hold for such a run, by control name, in the order given:
     // texts as typed, check boxes as "1" or "0". Checked already with the boxes' own rules.
     std::vector<std::pair<std::string, std::string>> settings = {};
