@@ -61,6 +61,7 @@ public:
     void endProgram() override;
     void messageBox(std::string_view text, std::string_view title) override;
     void closeWindow(SecondaryWindow) override {}
+    // No window to bring back; the run's end ends the program (ProgramEndsWithRun).
     void restoreMainWindow() override {}
     void report(std::string_view line) override { m_status.write(line); }
 
