@@ -9,7 +9,6 @@
 #include "app/WindowDisplay.h"
 #include "platform/StandardError.h"
 #include "platform/qt/SettingsStore.h"
-#include "platform/process/SessionBus.h"
 #include "platform/qt/ShowOnRequest.h"
 #include "platform/x11/X11Instance.h"
 
@@ -20,11 +19,6 @@
 
 int main(int argc, char* argv[])
 {
-    // Where the toolkit's first use of D-Bus would start a session bus of its own, one that
-    // outlives the program, the toolkit is named none. The browser is not: it gets the variable as
-    // the desktop left it, and starts none.
-    if (kestrova::SessionBusWouldBeStarted())
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Before QApplication: --help and a bad option must work, and end, with no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
