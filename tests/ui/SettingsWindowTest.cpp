@@ -260,6 +260,37 @@ TEST_F(SettingsWindowFixture, AServerIsKeptAsItsBoxIsLeftAndABadURLIsMarkedAndNo
     EXPECT_FALSE(switches->findItems(QStringLiteral("--window-size="), Qt::MatchStartsWith).isEmpty());
 }
 
+// Escape closes the window with the focus still in a box: what it holds is kept all the same.
+TEST_F(SettingsWindowFixture, ATextStillBeingTypedIsKeptAsTheWindowCloses)
+{
+    const struct {
+        SettingsPage page;
+        const char* name;
+        const char* typed;
+        SettingsKey key;
+        const char* kept;
+    } boxes[] = {
+        {SettingsPage::Holds, "txtActiveHours", "mon 8:00-9:00", SettingsKey::ActiveHours, "Mon 08:00-09:00"},
+        {SettingsPage::Browser, "txtWebDriverUrl", "http://grid.example:4444", SettingsKey::WebDriverServer,
+         "http://grid.example:4444"},
+    };
+    ASSERT_FALSE(m_store.set(SettingsKey::WebDriverServer, QStringLiteral("http://old.example:4444")));
+    for (const auto& entry : boxes) {
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        m_window.showPage(entry.page);
+        QLineEdit* typing = box(entry.name);
+        ASSERT_TRUE(typing && typing->isEnabled()) << entry.name;
+        typing->setFocus();
+        typing->selectAll();
+        QTest::keyClicks(typing, QString::fromUtf8(entry.typed));
+        QTest::keyClick(typing, Qt::Key_Escape);
+        EXPECT_FALSE(m_window.isVisible()) << entry.name;
+        EXPECT_EQ(KeptText(entry.key), QString::fromUtf8(entry.kept)) << entry.name;
+    }
+}
+
 TEST_F(SettingsWindowFixture, AChangeMadeElsewhereIsShown)
 {
     const std::pair<const char*, SettingsKey> switches[] = {{"chkPauseOnBattery", SettingsKey::PauseOnBattery},
