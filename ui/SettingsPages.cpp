@@ -142,7 +142,7 @@ QWidget* NewReadingPage(SettingsStore& store, QWidget* parent)
     return page;
 }
 
-QWidget* NewHoldsPage(SettingsStore& store, QWidget* parent)
+QWidget* NewHoldsPage(SettingsStore& store, bool fullScreenStartsOn, QWidget* parent)
 {
     auto* page = new QWidget(parent); // each widget here is owned by the page
     page->setObjectName(QStringLiteral("pageHolds"));
@@ -157,9 +157,12 @@ QWidget* NewHoldsPage(SettingsStore& store, QWidget* parent)
     layout->addWidget(hours);
     layout->addWidget(NewSwitch(store, SettingsKey::PauseOnBattery, QStringLiteral("Pause on &battery"),
                                 "chkPauseOnBattery", page));
-    layout->addWidget(NewSwitch(store, SettingsKey::PauseWhenFullScreen,
-                                QStringLiteral("Pause while another program is &full screen"),
-                                "chkPauseWhenFullScreen", page));
+    QCheckBox* fullScreen = NewSwitch(store, SettingsKey::PauseWhenFullScreen,
+                                      QStringLiteral("Pause while another program is &full screen"),
+                                      "chkPauseWhenFullScreen", page);
+    if (!store.isKept(SettingsKey::PauseWhenFullScreen))
+        fullScreen->setChecked(fullScreenStartsOn);
+    layout->addWidget(fullScreen);
     layout->addStretch();
     return page;
 }

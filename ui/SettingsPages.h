@@ -30,8 +30,9 @@ struct SessionStart {
 // "Browse like a person" and its seconds on a page.
 QWidget* NewReadingPage(SettingsStore& store, QWidget* parent);
 // When a run holds back: while the person uses the computer, outside active hours, on battery,
-// while another program is full screen.
-QWidget* NewHoldsPage(SettingsStore& store, QWidget* parent);
+// while another program is full screen. `fullScreenStartsOn`: that last hold's state while the file
+// keeps none, which the file alone cannot know (it is on where a tray is present).
+QWidget* NewHoldsPage(SettingsStore& store, bool fullScreenStartsOn, QWidget* parent);
 // Where runs find their browser, and the extra switches a browser may be given.
 QWidget* NewBrowserPage(BrowserEditor& editor, const QStringList& browserSwitches, QWidget* parent);
 

@@ -37,7 +37,7 @@ SettingsWindow::SettingsWindow(SettingsStore& store, SettingsWindowParts parts, 
     m_browser = new BrowserEditor(std::move(parts.readBrowser), std::move(parts.keepBrowser), this);
     connect(m_browser, &BrowserEditor::browserKept, this, &SettingsWindow::browserKept);
     m_desktop = new DesktopPage(store, std::move(parts.session), m_stack);
-    for (QWidget* page : {NewReadingPage(store, m_stack), NewHoldsPage(store, m_stack),
+    for (QWidget* page : {NewReadingPage(store, m_stack), NewHoldsPage(store, parts.fullScreenStartsOn, m_stack),
                           NewBrowserPage(*m_browser, parts.browserSwitches, m_stack), static_cast<QWidget*>(m_desktop)})
         m_stack->addWidget(page);
     row->addWidget(m_stack, 1);

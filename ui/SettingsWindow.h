@@ -26,7 +26,8 @@ struct SettingsWindowParts {
     BrowserEditor::Read readBrowser;
     BrowserEditor::Keep keepBrowser;
     SessionStart session;
-    QStringList browserSwitches; // the extra browser switches allowed, as written: "--lang=LANGUAGE"
+    QStringList browserSwitches; // the extra browser switches allowed, as written: "--lang=TAG"
+    bool fullScreenStartsOn = false; // the full-screen hold while the file keeps none: on with a tray
 };
 
 class SettingsWindow final : public QDialog {

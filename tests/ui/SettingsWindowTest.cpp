@@ -57,6 +57,7 @@ SettingsWindowParts ProgramParts(SettingsStore& store)
     };
     for (const AllowedBrowserSwitch& allowed : AllowedBrowserSwitches())
         parts.browserSwitches << QString::fromUtf8(allowed.written.data(), static_cast<qsizetype>(allowed.written.size()));
+    parts.fullScreenStartsOn = true; // as where a tray is present
     return parts;
 }
 
@@ -112,19 +113,20 @@ TEST_F(SettingsWindowFixture, EachSwitchIsKeptInTheFileAsItIsClicked)
         SettingsPage page;
         const char* name;
         SettingsKey key;
+        bool startsOn; // with nothing kept
     } switches[] = {
-        {SettingsPage::Reading, "chkBrowseLikeAPerson", SettingsKey::BrowseLikeAPerson},
-        {SettingsPage::Holds, "chkPauseWhileUserActive", SettingsKey::PauseWhileUserActive},
-        {SettingsPage::Holds, "chkPauseOnBattery", SettingsKey::PauseOnBattery},
-        {SettingsPage::Holds, "chkPauseWhenFullScreen", SettingsKey::PauseWhenFullScreen},
-        {SettingsPage::Desktop, "chkKeepScreenAwake", SettingsKey::KeepScreenAwake},
+        {SettingsPage::Reading, "chkBrowseLikeAPerson", SettingsKey::BrowseLikeAPerson, false},
+        {SettingsPage::Holds, "chkPauseWhileUserActive", SettingsKey::PauseWhileUserActive, true},
+        {SettingsPage::Holds, "chkPauseOnBattery", SettingsKey::PauseOnBattery, false},
+        {SettingsPage::Holds, "chkPauseWhenFullScreen", SettingsKey::PauseWhenFullScreen, true},
+        {SettingsPage::Desktop, "chkKeepScreenAwake", SettingsKey::KeepScreenAwake, true},
     };
     for (const auto& entry : switches) {
         m_window.showPage(entry.page);
         QCheckBox* button = check(entry.name);
         ASSERT_TRUE(button);
         const bool before = button->isChecked();
-        EXPECT_EQ(before, KeptOn(entry.key)) << entry.name;
+        EXPECT_EQ(before, entry.startsOn) << entry.name;
         for (const bool on : {!before, before}) {
             click(button);
             EXPECT_EQ(button->isChecked(), on) << entry.name;
