@@ -31,6 +31,7 @@ ActiveHoursEditor::ActiveHoursEditor(const ActiveHoursChoice& now, QWidget* pare
     m_wrong = new QLabel(this);
     m_wrong->setObjectName(QStringLiteral("lblActiveHoursWrong"));
     m_wrong->setWordWrap(true);
+    m_wrong->setStyleSheet(QStringLiteral("color: #c00000")); // as the other windows say what is wrong
     m_wrong->hide();
     for (QWidget* widget : {static_cast<QWidget*>(m_keep), static_cast<QWidget*>(label),
                             static_cast<QWidget*>(m_schedule), static_cast<QWidget*>(m_wrong)})

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace kestrova::ui::test {
@@ -346,6 +347,20 @@ TEST_F(SettingsWindowFixture, TabReachesEveryControlOfEachPageAndTheArrowKeysCha
                 EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
             }
         }
+        // No two Alt-keys alike among what the page shows.
+        std::map<QChar, QString> keys;
+        for (QWidget* control : controls) {
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy())
+                text = label->text();
+            const auto at = text.indexOf(QLatin1Char('&'));
+            if (!control->isVisible() || at < 0 || at + 1 >= text.size())
+                continue;
+            const auto [was, added] = keys.emplace(text[at + 1].toLower(), text);
+            EXPECT_TRUE(added) << "page " << page << ": " << text.toStdString() << " and " << was->second.toStdString();
+        }
     }
 
     m_window.showPage(SettingsPage::Reading);
@@ -370,6 +385,18 @@ TEST_F(SettingsWindowFixture, EachPageIsDrawnIntoTheArtifacts)
         const QPixmap shot = m_window.screen()->grabWindow(m_window.winId());
         EXPECT_EQ(shot.size(), m_window.size());
         EXPECT_TRUE(shot.save(artifacts.filePath(QString::fromLatin1(files[page])))) << files[page];
+    }
+    // What is wrong, under the box or the switch it is about.
+    m_window.showPage(SettingsPage::Holds);
+    typeAndLeave(box("txtActiveHours"), QStringLiteral("Someday 10:00-11:00"));
+    m_window.showPage(SettingsPage::Desktop);
+    std::ofstream(Autostart()) << "in the way\n";
+    click(check("chkStartWithSession"));
+    for (const auto& [page, file] : {std::pair(SettingsPage::Holds, "settings-holds-wrong.png"),
+                                     std::pair(SettingsPage::Desktop, "settings-desktop-wrong.png")}) {
+        m_window.showPage(page);
+        QTest::qWait(50);
+        EXPECT_TRUE(m_window.screen()->grabWindow(m_window.winId()).save(artifacts.filePath(QString::fromLatin1(file))));
     }
 }
 
