@@ -120,9 +120,9 @@ QWidget* NewReadingPage(SettingsStore& store, QWidget* parent)
     seconds->setMaximumWidth(seconds->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     label->setBuddy(seconds);
     KeepDwellSetting(store, *seconds);
-    const BoxSetting& dwell = SettingOf(Box::Dwell);
-    const auto markDwell = [seconds, &dwell] {
-        MarkUnusable(*seconds, WhyUnusable(dwell, seconds->text().toStdString(), true).value_or(std::string()));
+    const auto markDwell = [seconds] {
+        MarkUnusable(*seconds,
+                     WhyUnusable(SettingOf(Box::Dwell), seconds->text().toStdString(), true).value_or(std::string()));
     };
     QObject::connect(seconds, &QLineEdit::textChanged, seconds, markDwell);
     markDwell();
