@@ -3,16 +3,12 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
-#include "platform/Platform.h"
-#include "platform/eventloop/SignalExit.h"
+#include "platform/StandardError.h"
 #include "ui/ActiveHoursDialog.h"
 #include "ui/WindowControls.h"
 
 #include <QAction>
 #include <QSystemTrayIcon>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace kestrova::app {
 
@@ -22,17 +18,17 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
       m_remembered(LoadHoldChoice(store, QSystemTrayIcon::isSystemTrayAvailable())),
       m_holdChoice(WithPresets(m_remembered, presets)),
       m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
-      m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
-                        *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
+      m_assembly(m_backends, ModeParts{*m_backends.windows, m_windows.main().controls(), *m_backends.pointer, true},
+                 m_holdChoice),
+      m_engine(m_assembly.engine()),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
 {
     m_engine.AddObserver(m_windows.main().currentSite());
     m_engine.AddObserver(m_tray.observer());
+    m_engine.AddObserver(m_standardError);
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
-    m_engine.SetPagePointerShared(m_backends.place == PointerPlace::Page);
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
-    holdsChosen(m_remembered, m_holdChoice);
     addHoldSwitches();
     QObject::connect(&m_windows.main(), &ui::MainWindow::activeHoursRequested, &m_windows.main(),
                      [this] { askActiveHours(); });
@@ -59,14 +55,7 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
     });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
-    m_signals = ExitOnSignals([this] { m_engine.Exit(); });
 }
-
-namespace {
-
-void SayLine(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
-
-} // namespace
 
 // The holds anew, for the run going on and those to come; a change the person made is remembered.
 void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
@@ -76,11 +65,7 @@ void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
         StoreHoldChoice(m_store, m_remembered); // a failure is the store's to report
     }
     m_holdChoice = now;
-    m_engine.SetHolds({});
-    m_holds.reset();
-    m_holds = std::make_unique<RunHolds>(m_holdChoice, *m_backends.scheduler, true, std::getenv("XDG_SESSION_TYPE"),
-                                         SayLine);
-    m_engine.SetHolds(m_holds->sources());
+    m_assembly.keepTo(m_holdChoice);
 }
 
 // The active hours' dialog, from the tray or the main window; OK keeps what it says.
@@ -101,16 +86,14 @@ void Program::askActiveHours()
 // The tray's switches of the holds, before its Exit.
 void Program::addHoldSwitches()
 {
-    QMenu& menu = m_tray.menu();
-    QAction* exit = menu.actions().isEmpty() ? nullptr : menu.actions().last();
+    using Place = ui::TrayIcon::MenuPlace;
     const auto addSwitch = [&](const char* text, bool HoldChoice::*setting) {
-        auto* action = new QAction(QString::fromUtf8(text), &menu); // owned by the menu
+        QAction* action = &m_tray.addEntry(Place::Holds, QString::fromUtf8(text));
         action->setCheckable(true);
         action->setChecked(m_holdChoice.*setting);
-        menu.insertAction(exit, action);
         if (setting == &HoldChoice::keepActiveHours)
             m_keepActiveHours = action;
-        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
+        QObject::connect(action, &QAction::triggered, &m_tray.menu(), [this, setting, action](bool on) {
             if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
                 action->setChecked(false); // a schedule first
                 askActiveHours();
@@ -123,12 +106,10 @@ void Program::addHoldSwitches()
         });
     };
     addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
-    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
-    menu.insertAction(exit, dialog);
-    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
+    QObject::connect(&m_tray.addEntry(Place::Holds, QStringLiteral("Active hours\u2026")), &QAction::triggered,
+                     &m_tray.menu(), [this] { askActiveHours(); });
     addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
     addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
-    menu.insertSeparator(exit);
 }
 
 } // namespace kestrova::app

@@ -14,6 +14,8 @@
 #include <string_view>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -76,18 +78,50 @@ private:
     void loadStep();
     void connectHandlers();
     void chooseListFile();
-    template <typename T>
-    T* control(std::string_view name) const;
 
     AdvancedTimingWindow& m_advancedWeb;
     AdvancedTimingWindow& m_advancedCursor;
     QString m_programFolder;
     QString m_urlFileName;
-    ControlTable m_named; // every control of kControls
+    ControlTable m_named; // every control of the form, by its object name, for the engine
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<InvalidMarks> m_marks;
     std::unique_ptr<RunActions> m_actions;
     std::unique_ptr<CurrentSiteBox> m_currentSite;
+
+    // The controls the window itself wires, each made by build(); the window owns them all.
+    QPushButton* m_description = nullptr;
+    QLineEdit* m_currentSiteBox = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_exit = nullptr;
+
+    QPushButton* m_webHelp = nullptr;
+    QPushButton* m_advancedWebButton = nullptr;
+    QLineEdit* m_webInterval = nullptr;
+    QLabel* m_webIntervalLabel = nullptr;
+    QCheckBox* m_advancedWebCheck = nullptr;
+    QLineEdit* m_urlFile = nullptr;
+    QPushButton* m_loadFile = nullptr;
+    QCheckBox* m_pause = nullptr;
+    QCheckBox* m_likeAPerson = nullptr;
+    QLineEdit* m_dwell = nullptr;
+
+    QPushButton* m_cursorHelp = nullptr;
+    QPushButton* m_advancedCursorButton = nullptr;
+    QLineEdit* m_cursorInterval = nullptr;
+    QLabel* m_cursorIntervalLabel = nullptr;
+    QCheckBox* m_advancedCursorCheck = nullptr;
+    QCheckBox* m_confine = nullptr;
+    QLineEdit* m_confinement = nullptr;
+    QCheckBox* m_endClick = nullptr;
+    QCheckBox* m_moveClicks = nullptr;
+    QPushButton* m_activeHours = nullptr;
+
+    QPushButton* m_generalHelp = nullptr;
+    QLineEdit* m_hours = nullptr;
+    QLineEdit* m_minutes = nullptr;
+    QPushButton* m_browser = nullptr;
 };
 
 } // namespace kestrova::ui

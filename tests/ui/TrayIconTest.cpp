@@ -132,32 +132,66 @@ protected:
     static inline QProcess* s_tray = nullptr;
 };
 
+// Drawn at the run's events and when hovered; nothing redraws it on a timer.
 TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
 {
-    m_tray->refresh();
     EXPECT_EQ(m_tray->icon().toolTip(), "Kestrova: ready");
     const QIcon idle = m_tray->icon().icon();
     startRun();
-    m_tray->refresh();
     const QIcon running = m_tray->icon().icon();
     EXPECT_NE(idle.pixmap(22).toImage(), running.pixmap(22).toImage()) << "no badge while a run goes on";
     m_tray->observer().heldForPerson();
-    m_tray->refresh();
     EXPECT_NE(running.pixmap(22).toImage(), m_tray->icon().icon().pixmap(22).toImage()) << "no other badge while paused";
     m_tray->observer().resumed();
+    m_tray->observer().pageShown({"http://127.0.0.1/a"});
+    EXPECT_TRUE(m_tray->icon().toolTip().endsWith(QStringLiteral("1 page, 0 cursor moves"))) << "not drawn at an event";
 
     // With the main window put away, as a person would look at the tray: no window of ours active.
     m_window->hide();
     const QPoint at = docked();
-    m_tray->refresh();
-    Xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 1), QString::number(at.y()), QStringLiteral("mousemove"),
-             QString::number(at.x()), QString::number(at.y())});
-    const QString expected = QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves");
-    EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
-        << "tooltip shown: " << QToolTip::text().toStdString();
-    // Once a second without being asked.
+    const auto hover = [&](const QString& expected) {
+        // From afar into the icon, and a move within it, from which Qt times its tooltip; one move
+        // at a time, or the X server may make them one.
+        QToolTip::hideText();
+        for (const QPoint& to : {QPoint(300, 300), at - QPoint(1, 0), at}) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+            QTest::qWait(100);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
+            << "expected " << expected.toStdString() << ", shown: " << QToolTip::text().toStdString();
+    };
+    hover(QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 1 page, 0 cursor moves"));
+    // A second later, with no event of the run in between: drawn as it is asked for.
     ++now;
-    EXPECT_TRUE(WaitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
+    hover(QStringLiteral("0:09:58 left \u00b7 next page in 0 s \u00b7 next cursor move in 2 s \u00b7 1 page, 0 cursor moves"));
+}
+
+// The window put away into the tray comes back when the tray goes; hidden otherwise (as the
+// program's end hides every window), it stays hidden.
+TEST_F(TrayFixture, ATrayThatGoesAwayGivesBackTheWindowPutAwayInIt)
+{
+    clickIcon(1);
+    ASSERT_TRUE(WaitUntil([this] { return !m_window->isVisible(); })) << "the click did not hide the main window";
+    ASSERT_NE(s_tray, nullptr) << "the display's own tray cannot be taken away here";
+    s_tray->kill();
+    s_tray->waitForFinished();
+    EXPECT_TRUE(WaitUntil([this] { return m_window->isVisible(); })) << "the main window stayed in a tray that is gone";
+
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QTest::qWait(200);
+    EXPECT_FALSE(m_window->isVisible()) << "a window hidden with no tray about was shown again";
+}
+
+TEST_F(TrayFixture, EntriesAddedToAPlaceComeInTheirOwnSectionBeforeExit)
+{
+    m_tray->addEntry(TrayIcon::MenuPlace::Holds, QStringLiteral("first"));
+    m_tray->addEntry(TrayIcon::MenuPlace::Holds, QStringLiteral("second"));
+    QStringList entries;
+    for (const QAction* a : m_tray->menu().actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries.join(QLatin1Char('|')).toStdString(),
+              "Show Kestrova|Start|Stop|-|Pause while I use the computer|Browser\u2026|-|first|second|-|Exit");
 }
 
 TEST_F(TrayFixture, ClickingTheIconHidesAndShowsTheMainWindow)
