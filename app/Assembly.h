@@ -1,13 +1,14 @@
 #pragma once
 // The program put together once, for the run with its window and the run with none: the engine on
 // the chosen backends, the page pointer's switch set, the holds handed over, the session kept
-// awake during a run, and SIGTERM, SIGINT and SIGHUP turned into Exit. Each mode brings only what is its own: where messages go, the
-// boxes the engine reads, the pointer it moves, and those who watch its runs.
+// awake during a run, and SIGTERM, SIGINT and SIGHUP turned into Exit. Each mode brings only what
+// is its own: where messages go, the boxes the engine reads, the pointer it moves, and those who
+// watch its runs.
 #include "app/Backends.h"
 #include "app/Holds.h"
 #include "app/KeepAwake.h"
-#include "platform/IdleInhibitor.h"
 #include "platform/Controls.h"
+#include "platform/IdleInhibitor.h"
 #include "platform/Pointer.h"
 #include "platform/WindowServices.h"
 #include "run/Engine.h"
