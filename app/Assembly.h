@@ -1,18 +1,28 @@
 #pragma once
 // The program put together once, for the run with its window and the run with none: the engine on
-// the chosen backends, the page pointer's switch set, the holds handed over, and SIGTERM, SIGINT
-// and SIGHUP turned into Exit. Each mode brings only what is its own: where messages go, the
-// boxes the engine reads, the pointer it moves, and those who watch its runs.
+// the chosen backends, the page pointer's switch set, the holds handed over, the session kept
+// awake during a run, and SIGTERM, SIGINT and SIGHUP turned into Exit. Each mode brings only what
+// is its own: where messages go, the boxes the engine reads, the pointer it moves, and those who
+// watch its runs.
 #include "app/Backends.h"
 #include "app/Holds.h"
+#include "app/KeepAwake.h"
 #include "platform/Controls.h"
+#include "platform/IdleInhibitor.h"
 #include "platform/Pointer.h"
 #include "platform/WindowServices.h"
 #include "run/Engine.h"
 
+#include <QMetaObject>
+
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
+
+namespace kestrova {
+class SettingsStore;
+}
 
 namespace kestrova::app {
 
@@ -35,8 +45,11 @@ struct ModeParts {
 
 class Assembly {
 public:
-    // On `backends`, which must outlive it; the run keeps to `holds` until told otherwise.
-    Assembly(Backends& backends, const ModeParts& mode, const HoldChoice& holds);
+    // On `backends`, which must outlive it; the run keeps to `holds` until told otherwise. The
+    // session is kept awake during a run as `keepAwake` says for this start, else as `store` keeps
+    // it; a change that the store keeps later applies at once. The store must outlive it.
+    Assembly(Backends& backends, const ModeParts& mode, const HoldChoice& holds, const SettingsStore& store,
+             std::optional<bool> keepAwake);
     ~Assembly();
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
@@ -49,8 +62,13 @@ private:
     Backends& m_backends;
     const bool m_windowed;
     std::unique_ptr<RunHolds> m_holds; // before the engine, which lets go of them as it goes
+    // Before the engine, which tells of its runs to the last (Exit): the session is let go of
+    // before the program ends.
+    std::unique_ptr<IdleInhibitor> m_inhibitor;
+    KeepAwake m_keepAwake;
     Engine m_engine;
     std::unique_ptr<QSocketNotifier> m_signals;
+    QMetaObject::Connection m_keptSwitch;
 };
 
 } // namespace kestrova::app

@@ -43,6 +43,12 @@ void KeepAwake::resumed()
     update();
 }
 
+void KeepAwake::setOn(bool on)
+{
+    m_on = on;
+    update();
+}
+
 void KeepAwake::update()
 {
     if (wanted()) {

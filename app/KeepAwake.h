@@ -5,6 +5,9 @@
 //
 // A hold is asked for at the event loop's next turn, once the run has told all it tells at once:
 // a run that starts held asks the desktop nothing. Letting go is at once.
+//
+// The switch applies at once too: turned off during a run that acts, the session is let go now;
+// turned on, it is kept awake from the next turn. While it is off the desktop is asked nothing.
 #include "platform/IdleInhibitor.h"
 #include "platform/Scheduler.h"
 #include "run/RunObserver.h"
@@ -15,7 +18,10 @@ namespace kestrova::app {
 
 class KeepAwake final : public RunObserver {
 public:
-    KeepAwake(IdleInhibitor& inhibitor, Scheduler& scheduler) : m_inhibitor(inhibitor), m_scheduler(scheduler) {}
+    KeepAwake(IdleInhibitor& inhibitor, Scheduler& scheduler, bool on)
+        : m_inhibitor(inhibitor), m_scheduler(scheduler), m_on(on)
+    {
+    }
     // A run that is on when this goes lets go of the session too.
     ~KeepAwake() override;
     KeepAwake(const KeepAwake&) = delete;
@@ -27,16 +33,20 @@ public:
     void heldForPerson() override;
     void resumed() override;
 
+    // "Keep the screen awake during a run" turned on or off.
+    void setOn(bool on);
+
 private:
     IdleInhibitor& m_inhibitor;
     Scheduler& m_scheduler;
     Scheduler::TaskId m_settling = 0;
+    bool m_on;
     bool m_running = false;
     bool m_holding = false;
     bool m_forPerson = false;
     bool m_held = false;
 
-    bool wanted() const { return m_running && !m_holding && !m_forPerson; }
+    bool wanted() const { return m_on && m_running && !m_holding && !m_forPerson; }
     void update();
     void settle();
 };

@@ -56,7 +56,7 @@ int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
     StatusLineObserver statusLines(status, pointer);
     ProgramEndsWithRun end(services);
     Assembly assembly(backends, ModeParts{services, controls, pointer, false},
-                      WithPresets(LoadHoldChoice(store, false), presets));
+                      WithPresets(LoadHoldChoice(store, false), presets), store, presets.keepAwake);
     Engine& engine = assembly.engine();
     // Nobody sits at its keyboard.
     engine.SetPauseWhileUserActive(false);

@@ -19,7 +19,7 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
       m_holdChoice(WithPresets(m_remembered, presets)),
       m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
       m_assembly(m_backends, ModeParts{*m_backends.windows, m_windows.main().controls(), *m_backends.pointer, true},
-                 m_holdChoice),
+                 m_holdChoice, store, presets.keepAwake),
       m_engine(m_assembly.engine()),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
 {

@@ -1,5 +1,6 @@
 // The session is kept awake exactly while a run is on and acting: a whole run on fakes, with a
-// hold that applies and lets go, the person at the computer, and each way a run ends.
+// hold that applies and lets go, the person at the computer, each way a run ends, and the switch
+// turned during a run.
 #include "app/KeepAwake.h"
 #include "fakes/FakeHold.h"
 #include "run/EngineFixture.h"
@@ -31,7 +32,7 @@ private:
 
 struct KeepingAwake : test::EngineFixture {
     RecordingInhibitor inhibitor{[this] { return (clock.milliseconds() - kStart) / 1000.0; }};
-    app::KeepAwake keepAwake{inhibitor, scheduler};
+    app::KeepAwake keepAwake{inhibitor, scheduler, true};
     test::FakeHold battery{"on battery"};
 
     KeepingAwake()
@@ -79,6 +80,23 @@ TEST_F(KeepingAwake, StopAndExitLetGoAndANewRunHoldsAgain)
     engine.Start();
     runTo(20);
     EXPECT_EQ(inhibitor.calls, (Calls{"hold 0", "release 55", "hold 85", "release 125"}));
+}
+
+TEST_F(KeepingAwake, TheSwitchAppliesAtOnceAndOffAsksNothing)
+{
+    keepAwake.setOn(false);
+    at(5.5, [this] { keepAwake.setOn(true); });
+    at(10.5, [this] { keepAwake.setOn(false); });
+    at(12.5, [this] { battery.set(true); });
+    at(15.5, [this] { keepAwake.setOn(true); }); // a held run asks nothing yet
+    at(20.5, [this] { battery.set(false); });
+    at(25.5, [this] { keepAwake.setOn(true); }); // on again while holding: nothing more
+    at(30.5, [this] { engine.Stop(); });
+    at(35.5, [this] { keepAwake.setOn(false); });
+    at(36.5, [this] { keepAwake.setOn(true); }); // no run
+    engine.Start();
+    runTo(40);
+    EXPECT_EQ(inhibitor.calls, (Calls{"hold 55", "release 105", "hold 205", "release 305"}));
 }
 
 } // namespace
