@@ -48,6 +48,15 @@ private:
     ScreenPoint m_at{400, 300};
 };
 
+// The gaps between consecutive times, in milliseconds.
+inline std::vector<std::int64_t> Gaps(const std::vector<std::int64_t>& times)
+{
+    std::vector<std::int64_t> gaps;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
+    return gaps;
+}
+
 // A whole engine on fakes, its clock half a second into a second of the run's stamps when Start
 // is pressed; time is told in seconds after that moment.
 struct EngineRig {

@@ -9,14 +9,7 @@ namespace kestrova {
 namespace {
 
 using Times = std::vector<std::int64_t>;
-
-Times Gaps(const Times& times)
-{
-    Times gaps;
-    for (std::size_t i = 1; i < times.size(); ++i)
-        gaps.push_back(times[i] - times[i - 1]);
-    return gaps;
-}
+using test::Gaps;
 
 TEST(RunClock, ASiteChangeHeldUpByACursorPathIsFollowedTheIntervalAfterItRan)
 {

@@ -4,6 +4,8 @@
 #include "platform/process/TemporaryFolder.h"
 #include "platform/process/Wait.h"
 
+#include "fakes/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,30 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Sets an environment variable for the scope, and puts back what it was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedVariable;
 
 // A shell running `command` as the browser, in `folder`.
 BrowserLaunch::Options ShellLaunch(const std::string& command, const TemporaryFolder& folder)

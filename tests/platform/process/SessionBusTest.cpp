@@ -1,6 +1,8 @@
 #include "platform/process/SessionBus.h"
 #include "platform/process/TemporaryFolder.h"
 
+#include "fakes/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,30 +19,7 @@ using namespace kestrova;
 
 namespace {
 
-// Sets an environment variable for the scope (unsets it for null), and puts back what it was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedVariable;
 
 // A socket bound at `path`, as a session's bus keeps one.
 int BindSocket(const std::string& path)
