@@ -34,8 +34,6 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
     holdsChosen(m_remembered, m_holdChoice);
     addHoldSwitches();
-    QObject::connect(&m_windows.main(), &ui::MainWindow::activeHoursRequested, &m_windows.main(),
-                     [this] { askActiveHours(); });
 
     // The kept server; one that the Browser dialog keeps now takes over at the next start.
     m_tray.setBrowser(ReadKeptBrowser(store).name);

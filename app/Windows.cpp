@@ -8,11 +8,21 @@
 #include <QCheckBox>
 
 namespace kestrova::app {
+namespace {
+
+ui::ControlTable NamedDwell(QLineEdit& box)
+{
+    const std::string_view name = SettingOf(Box::Dwell).name;
+    box.setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return {{std::string(name), &box}};
+}
+
+} // namespace
 
 Windows::Windows(QtWindowServices& services, SettingsStore& store, const QString& programFolder)
     : m_services(services),
       m_help(programFolder),
-      m_main(m_advancedWeb, m_advancedCursor, programFolder),
+      m_main(m_advancedWeb, m_advancedCursor, NamedDwell(m_dwell), programFolder),
       m_browser(
           &m_main,
           [&store] {
@@ -27,8 +37,8 @@ Windows::Windows(QtWindowServices& services, SettingsStore& store, const QString
 {
     ui::KeepSwitch(store, SettingsKey::PauseWhileUserActive, m_main.pauseBox());
     ui::KeepSwitch(store, SettingsKey::BrowseLikeAPerson, m_main.likeAPersonBox());
-    ui::KeepDwellSetting(store, m_main.settingBox(Box::Dwell));
-    QObject::connect(&m_main, &ui::MainWindow::browserRequested, &m_browser, [this] {
+    ui::KeepDwellSetting(store, m_dwell);
+    QObject::connect(&m_main, &ui::MainWindow::settingsRequested, &m_browser, [this] {
         m_browser.showKept();
         m_browser.open();
     });

@@ -8,6 +8,8 @@
 #include "ui/MainWindow.h"
 #include "ui/help/HelpViewer.h"
 
+#include <QLineEdit>
+
 namespace kestrova::app {
 
 class Windows {
@@ -28,8 +30,11 @@ private:
     ui::AdvancedTimingWindow m_advancedCursor{ui::AdvancedTimingWindow::Kind::Cursor};
     ui::AdvancedTimingWindow m_advancedWeb{ui::AdvancedTimingWindow::Kind::Web};
     ui::help::HelpViewer m_help;
+    // The seconds on a page, which a run reads by name; shown by no window until the Settings
+    // window's Reading page holds it.
+    QLineEdit m_dwell;
     ui::MainWindow m_main;
-    // Over the main window, whose Browser button opens it.
+    // Over the main window, whose Settings… button opens it.
     ui::BrowserDialog m_browser;
 };
 

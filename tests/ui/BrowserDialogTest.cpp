@@ -23,7 +23,7 @@ protected:
 
     void open()
     {
-        click(main<QPushButton>("cmdBrowser"));
+        click(main<QPushButton>("cmdSettings"));
         ASSERT_TRUE(dialog().isVisible());
     }
     BrowserDialog& dialog() { return m_windows->browser(); }
