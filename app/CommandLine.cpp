@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NoWindowBoxes.h"
+
 #include "platform/Failure.h"
 #include "platform/ShownValue.h"
 #include "platform/browser/BrowserArgs.h"
@@ -18,6 +20,12 @@
 #include <utility>
 
 namespace kestrova::app {
+
+QString Quoted(const QString& value)
+{
+    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
+}
+
 namespace {
 
 const QString kProgram = QStringLiteral("kestrova");
@@ -25,12 +33,6 @@ const QString kProgram = QStringLiteral("kestrova");
 EndWith UsageError(const QString& what)
 {
     return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
-}
-
-// A value as the user gave it, on one line and short, whatever it holds.
-QString Quoted(const QString& value)
-{
-    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
 }
 
 std::optional<double> NumberOf(const QString& text)
@@ -142,13 +144,13 @@ std::optional<QString> SetLikeAPerson(const QString& value, Presets& presets)
     return SetOnOff<&Presets::likeAPerson>(value, presets, "like-a-person");
 }
 
-// Whole seconds as digits only: the box would round a fraction, the option says what it means.
+// Whole seconds as digits only: the box would round a fraction, the option says what it means. The
+// range is the box's own.
 std::optional<QString> SetDwell(const QString& value, Presets& presets)
 {
-    bool digits = !value.isEmpty() && value.size() <= 4;
-    for (const QChar c : value)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digits || value.toInt() < kLeastDwell || value.toInt() > kMostDwell)
+    const bool digits =
+        !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    if (!digits || WhyUnusable(SettingOf(Box::Dwell), value.toStdString(), true))
         return QStringLiteral("--dwell: %1 is not a whole number of seconds from %2 to %3.")
             .arg(Quoted(value))
             .arg(kLeastDwell)
@@ -156,7 +158,6 @@ std::optional<QString> SetDwell(const QString& value, Presets& presets)
     presets.dwell = value;
     return std::nullopt;
 }
-
 
 std::optional<QString> SetPauseOnBattery(const QString& value, Presets& presets)
 {
@@ -360,86 +361,6 @@ QCommandLineOption QtOption(const Option& option)
                               option.valueName ? QString::fromUtf8(option.valueName) : QString());
 }
 
-// Boxes by control name, with their texts, in the order set.
-using Settings = std::vector<std::pair<std::string, std::string>>;
-
-// An interval option of a run with no window: one box's seconds, or four for the advanced timing.
-struct IntervalOption {
-    QString option;
-    Box fixed;
-    bool advanced;
-};
-
-// The boxes that an interval option sets, with their texts, or why it cannot be used: the box's
-// own rule with the mode box as the option's --*-random leaves it.
-std::variant<Settings, QString> CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
-{
-    const QStringList texts = option.advanced ? value.split(QLatin1Char(',')) : QStringList{value};
-    if (texts.size() != (option.advanced ? 4 : 1))
-        return QStringLiteral("--%1: %2 is not four numbers of seconds separated by commas.")
-            .arg(option.option, Quoted(value));
-    Settings boxes;
-    for (int n = 0; n < texts.size(); ++n) {
-        const BoxSetting& box = option.advanced ? AlternativeOf(option.fixed, n + 1) : SettingOf(option.fixed);
-        const std::string text = texts[n].toStdString();
-        if (const auto why = WhyUnusable(box, text, randomized))
-            return QStringLiteral("--%1: %2.").arg(option.option, QString::fromStdString(*why));
-        boxes.emplace_back(box.name, text);
-    }
-    return boxes;
-}
-
-// The boxes of one kind of event in a run with no window: its interval, its four advanced ones and
-// whether its waits are random.
-struct IntervalBoxes {
-    const char* fixed;
-    const char* four;
-    const char* random;
-    Box box;
-    std::string_view randomBox;
-    std::string_view advancedBox;
-};
-
-const IntervalBoxes kIntervalBoxes[] = {
-    {"site-interval", "site-intervals", "site-random", Box::TimeIntervalWeb, control::kRndmWebTime,
-     control::kAdvancedTimingWeb},
-    {"cursor-interval", "cursor-intervals", "cursor-random", Box::TimeIntervalCursor, control::kRandomCursorMove,
-     control::kAdvancedTimingCursor},
-};
-
-
-void Tick(Settings& settings, std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); }
-
-// The boxes' start texts, joined as the option would give them.
-QString StartTexts(Box box, bool advanced)
-{
-    QStringList starts;
-    for (int n = 1; n <= (advanced ? 4 : 1); ++n)
-        starts << QString::fromUtf8((advanced ? AlternativeOf(box, n) : SettingOf(box)).startText);
-    return starts.join(QLatin1Char(','));
-}
-
-// Sets one kind of event's boxes from its options, or says why it cannot. The start texts are
-// checked too: a randomized bound must fit where a fixed interval need not.
-std::optional<QString> SetIntervals(const QCommandLineParser& parser, const IntervalBoxes& kind, Settings& settings)
-{
-    const bool randomized = parser.isSet(QString::fromUtf8(kind.random));
-    Tick(settings, kind.randomBox, randomized);
-    Tick(settings, kind.advancedBox, parser.isSet(QString::fromUtf8(kind.four)));
-    for (const bool advanced : {false, true}) {
-        const QString name = QString::fromUtf8(advanced ? kind.four : kind.fixed);
-        const bool given = parser.isSet(name);
-        const auto boxes =
-            CheckIntervals({name, kind.box, advanced}, given ? parser.value(name) : StartTexts(kind.box, advanced),
-                           randomized);
-        if (const auto* wrong = std::get_if<QString>(&boxes))
-            return *wrong;
-        if (given)
-            settings.insert(settings.end(), std::get<0>(boxes).begin(), std::get<0>(boxes).end());
-    }
-    return std::nullopt;
-}
-
 // The windowed run: its boxes are the window's own.
 std::variant<Presets, EndWith> ForTheWindow(const QCommandLineParser& parser, Presets presets)
 {
@@ -467,25 +388,8 @@ std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Pre
     presets.pointer = PointerPlace::Page;
     presets.start = true;
 
-    Settings& settings = presets.settings;
-    if (presets.likeAPerson)
-        Tick(settings, control::kLikeAPerson, *presets.likeAPerson);
-    if (presets.dwell)
-        settings.emplace_back(SettingOf(Box::Dwell).name, presets.dwell->toStdString());
-    for (const IntervalBoxes& kind : kIntervalBoxes)
-        if (const auto wrong = SetIntervals(parser, kind, settings))
-            return UsageError(*wrong);
-    const QString confine = QStringLiteral("confine");
-    Tick(settings, control::kAdvMouseClicks, parser.isSet(QStringLiteral("cursor-path")));
-    Tick(settings, control::kMouseClick, parser.isSet(QStringLiteral("click")));
-    Tick(settings, control::kConfineCursorMoves, parser.isSet(confine));
-    if (parser.isSet(confine)) {
-        const BoxSetting& box = SettingOf(Box::ConfineCursorMoves);
-        const std::string text = parser.value(confine).toStdString();
-        if (const auto why = WhyUnusable(box, text, true))
-            return UsageError(QStringLiteral("--confine: %1.").arg(QString::fromStdString(*why)));
-        settings.emplace_back(box.name, text);
-    }
+    if (const auto wrong = SetNoWindowBoxes(parser, presets))
+        return UsageError(*wrong);
     return presets;
 }
 

@@ -90,6 +90,9 @@ inline constexpr int kUsageStatus = 2;
 // file gives one.
 inline constexpr char kPasswordVariable[] = "KESTROVA_WEBDRIVER_PASSWORD";
 
+// A value as a message repeats it: quoted, on one line and short, whatever the user gave.
+QString Quoted(const QString& value);
+
 // The one line that says a password given in the --webdriver URL can be read by every account.
 QString PasswordOnCommandLineNote();
 // Beyond this, hours and minutes together with the time stamp of a run's start could exceed the

@@ -3,16 +3,12 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
-#include "platform/Platform.h"
-#include "platform/eventloop/SignalExit.h"
+#include "platform/StandardError.h"
 #include "ui/ActiveHoursDialog.h"
 #include "ui/WindowControls.h"
 
 #include <QAction>
 #include <QSystemTrayIcon>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace kestrova::app {
 
@@ -22,17 +18,17 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
       m_remembered(LoadHoldChoice(store, QSystemTrayIcon::isSystemTrayAvailable())),
       m_holdChoice(WithPresets(m_remembered, presets)),
       m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
-      m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
-                        *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
+      m_assembly(m_backends, ModeParts{*m_backends.windows, m_windows.main().controls(), *m_backends.pointer, true},
+                 m_holdChoice),
+      m_engine(m_assembly.engine()),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
 {
     m_engine.AddObserver(m_windows.main().currentSite());
     m_engine.AddObserver(m_tray.observer());
+    m_engine.AddObserver(m_standardError);
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
-    m_engine.SetPagePointerShared(m_backends.place == PointerPlace::Page);
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
-    holdsChosen(m_remembered, m_holdChoice);
     addHoldSwitches();
 
     // The kept server; one that the Browser dialog keeps now takes over at the next start.
@@ -57,14 +53,7 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
     });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
-    m_signals = ExitOnSignals([this] { m_engine.Exit(); });
 }
-
-namespace {
-
-void SayLine(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
-
-} // namespace
 
 // The holds anew, for the run going on and those to come; a change the person made is remembered.
 void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
@@ -74,11 +63,7 @@ void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
         StoreHoldChoice(m_store, m_remembered); // a failure is the store's to report
     }
     m_holdChoice = now;
-    m_engine.SetHolds({});
-    m_holds.reset();
-    m_holds = std::make_unique<RunHolds>(m_holdChoice, *m_backends.scheduler, true, std::getenv("XDG_SESSION_TYPE"),
-                                         SayLine);
-    m_engine.SetHolds(m_holds->sources());
+    m_assembly.keepTo(m_holdChoice);
 }
 
 // The active hours' dialog, from the tray or the main window; OK keeps what it says.

@@ -1,16 +1,11 @@
 #pragma once
-// The whole program put together: the real backends, the windows and the engine, with the main
-// window's buttons handed to the engine and the current-site box and the tray told of its runs.
+// The run with a window: the windows and the tray on the one assembly, with the main window's
+// buttons handed to the engine and the current-site box and the tray told of its runs.
+#include "app/Assembly.h"
 #include "app/Backends.h"
-#include "app/Holds.h"
+#include "app/StandardErrorObserver.h"
 #include "app/Windows.h"
-#include "run/Engine.h"
 #include "ui/TrayIcon.h"
-
-#include <QSocketNotifier>
-
-#include <memory>
-#include <optional>
 
 class QAction;
 
@@ -35,11 +30,11 @@ private:
     SettingsStore& m_store;
     HoldChoice m_remembered; // what the settings file keeps
     HoldChoice m_holdChoice; // what this launch keeps to
-    std::unique_ptr<RunHolds> m_holds; // before the engine, which lets go of them as it goes
     Windows m_windows;
-    Engine m_engine;
+    StandardErrorObserver m_standardError;
+    Assembly m_assembly;
+    Engine& m_engine; // the assembly's
     ui::TrayIcon m_tray;
-    std::unique_ptr<QSocketNotifier> m_signals;
     QAction* m_keepActiveHours = nullptr; // the tray's switch, owned by its menu
 };
 

@@ -1,10 +1,11 @@
 #include "PagePointer.h"
 
 #include "platform/Failure.h"
+#include "platform/StandardError.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <string>
 #include <utility>
 
 namespace kestrova {
@@ -127,7 +128,8 @@ void PagePointer::send(std::vector<Input> inputs)
                     std::rethrow_exception(failure);
                 } catch (const std::exception& error) {
                     m_toldFailure = true;
-                    std::cerr << "Kestrova could not move the pointer inside the browser's page: " << error.what() << '\n';
+                    SayOnStandardError(std::string("Kestrova could not move the pointer inside the browser's page: ")
+                                       + error.what());
                 }
             }
             if (m_underWay == 0 && m_waiting) {

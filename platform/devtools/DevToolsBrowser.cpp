@@ -1,5 +1,6 @@
 #include "DevToolsBrowser.h"
 
+#include "platform/StandardError.h"
 #include "platform/browser/BrowserAddress.h"
 #include "platform/browser/ChromiumFlags.h"
 #include "platform/browser/PageSandbox.h"
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -145,8 +145,8 @@ DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
     if (m_headless)
         options.argv.push_back("--headless=new");
     if (m_asRoot)
-        std::cerr << "Kestrova runs as root, so " << m_choice.name
-                  << " runs without its sandbox; run Kestrova as yourself to keep it.\n";
+        SayOnStandardError("Kestrova runs as root, so " + m_choice.name
+                           + " runs without its sandbox; run Kestrova as yourself to keep it.");
     options.argv.push_back("about:blank");
     options.environment = BrowserEnvironment(m_folder->path());
     options.logPath = (m_folder->path() / "browser.log").string();

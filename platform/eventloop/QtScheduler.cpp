@@ -1,14 +1,16 @@
 #include "QtScheduler.h"
 
+#include "platform/StandardError.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <limits>
+#include <string>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -148,7 +150,7 @@ void QtScheduler::runDue()
         } catch (const std::exception& e) {
             // A failure must not escape into Qt's event loop; the tasks are the engine's, which
             // handles its own, so this is a fault worth a line.
-            std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
+            SayOnStandardError(std::string("a scheduled task failed: ") + e.what());
         }
         if (openDialog())
             heldByDialog();

@@ -40,7 +40,7 @@ TEST_F(PresetsTest, BrowsingTimeIsTypedAndTheTypingRulesApply)
     }
     const QStringList notes = ApplyPresets({.minutes = "75"}, *m_window);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0], "kestrova: --minutes 75 is taken as 60, as the box allows.");
+    EXPECT_EQ(notes[0], "--minutes 75 is taken as 60, as the box allows.");
 }
 
 TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)

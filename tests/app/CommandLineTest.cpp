@@ -191,6 +191,8 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--dwell", "-3"}, "--dwell: '-3' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", " 20"}, "--dwell: ' 20' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", "00020000"}, "--dwell: '00020000' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "99999999999999999999"},
+         "--dwell: '99999999999999999999' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", ""}, "--dwell: '' is not a whole number of seconds from 1 to 3600."},
         {{"--active-hours"}, "Missing value after '--active-hours'."},
         {{"--active-hours", ""}, "--active-hours: '' is empty"},
