@@ -266,7 +266,7 @@ bool Engine::cursorMove()
         const bool boxToBlame = !failure.control().empty();
         if (boxToBlame)
             m_cursorDue = m_platform.scheduler.now() + kRetry.count();
-        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::CursorMove, failure.what(), failure.control()}); });
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::CursorMove, failure.what(), failure.control(), {}}); });
         if (boxToBlame)
             controls.reportUnusable(failure.control(), failure.what());
         return false;
@@ -298,7 +298,7 @@ void Engine::siteChange()
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
         m_webDue = m_platform.scheduler.now() + kRetry.count();
-        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, failure.what(), failure.control()}); });
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, failure.what(), failure.control(), {}}); });
         if (!failure.control().empty())
             controls.reportUnusable(failure.control(), failure.what());
         return;
@@ -328,6 +328,9 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
         tell([&](RunObserver& o) { o.pageShown({address, PageSource::List, run == m_run}); });
         if (run == m_run && running())
             beginVisit(address);
+    }
+    if (outcome == BrowserDriver::Outcome::Skipped || outcome == BrowserDriver::Outcome::Unreachable) {
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, m_driver.WhySkipped(), {}, address}); });
     }
     if (outcome == BrowserDriver::Outcome::Unreachable)
         tell([this](RunObserver& o) { o.browserUnreachable(m_driver.WhyUnreachable()); });

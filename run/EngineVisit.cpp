@@ -36,7 +36,7 @@ PageVisit::Hooks Engine::visitHooks()
     };
     hooks.scrolled = [this](std::int32_t deltaY) { tell([deltaY](RunObserver& o) { o.pageScrolled(deltaY); }); };
     hooks.stepSkipped = [this](const std::string& why) {
-        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::PageStep, why, {}}); });
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::PageStep, why, {}, {}}); });
     };
     hooks.browserGone = [this](const std::string& why) {
         if (m_state == State::Ended)

@@ -43,6 +43,8 @@ struct SkippedEvent {
     std::string_view why;
     // The box whose text was to blame, which the controls mark as well; empty when none was.
     std::string_view box;
+    // The address a site change was to show; empty when none was drawn.
+    std::string_view address;
 };
 
 // "A cursor move was skipped: why": the line that tells someone who sees no box of it.
@@ -51,7 +53,8 @@ inline std::string SkippedLine(const SkippedEvent& skipped)
     const char* what = skipped.event == RunEvent::CursorMove   ? "A cursor move"
                        : skipped.event == RunEvent::SiteChange ? "A site change"
                                                                : "A step of the page's reading";
-    return std::string(what) + " was skipped: " + std::string(skipped.why);
+    const std::string to = skipped.address.empty() ? std::string() : " to \"" + std::string(skipped.address) + "\"";
+    return std::string(what) + to + " was skipped: " + std::string(skipped.why);
 }
 
 // Every notification comes from the event loop's thread, inside the engine's own call; an observer

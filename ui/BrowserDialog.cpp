@@ -1,124 +1,39 @@
 #include "BrowserDialog.h"
 
-#include "InvalidMarks.h"
-
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kestrova::ui {
-namespace {
 
-const QString kUrlBox = QStringLiteral("The server URL");
-
-QLabel* Wrapped(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
-BrowserDialog::BrowserDialog(QWidget* parent, Read read, Keep keep)
-    : QDialog(parent), m_read(std::move(read)), m_keep(std::move(keep))
+BrowserDialog::BrowserDialog(QWidget* parent, Read read, Keep keep) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("Browser"));
-    build();
-    showKept();
-}
-
-void BrowserDialog::build()
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Wrapped(QStringLiteral("Where Kestrova's runs find their web browser:"), this));
-    m_local = new QRadioButton(QStringLiteral("This computer's browser"), this);
-    m_local->setObjectName(QStringLiteral("optLocalBrowser"));
-    m_remote = new QRadioButton(QStringLiteral("A WebDriver server or Selenium Grid"), this);
-    m_remote->setObjectName(QStringLiteral("optWebDriver"));
-    layout->addWidget(m_local);
-    layout->addWidget(m_remote);
-
-    auto* form = new QFormLayout;
-    m_url = new QLineEdit(this);
-    m_url->setObjectName(QStringLiteral("txtWebDriverUrl"));
-    m_url->setPlaceholderText(QStringLiteral("http://host:4444"));
-    m_url->setMinimumWidth(320);
-    form->addRow(QStringLiteral("Server URL:"), m_url);
-    layout->addLayout(form);
-    layout->addWidget(Wrapped(QStringLiteral("http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH]; add ?browser=firefox for "
-                                             "Firefox, Chrome otherwise. A kept user name and password show as ***: "
-                                             "leave the *** to keep them."),
-                              this));
-    m_kept = Wrapped({}, this);
-    m_kept->setObjectName(QStringLiteral("lblKeptBrowser"));
-    layout->addWidget(m_kept);
-    layout->addWidget(Wrapped(QStringLiteral("A change takes effect the next time Kestrova starts. A --webdriver "
-                                             "on the command line holds for its own start only."),
-                              this));
-    m_problem = Wrapped({}, this);
-    m_problem->setObjectName(QStringLiteral("lblBrowserProblem"));
-    m_problem->setStyleSheet(QStringLiteral("color: #c00000"));
-    layout->addWidget(m_problem);
-
+    auto* layout = new QVBoxLayout(this); // each widget here is owned by the dialog
+    m_editor = new BrowserEditor(std::move(read), std::move(keep), this);
+    layout->addWidget(m_editor);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &BrowserDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &BrowserDialog::reject);
     layout->addWidget(buttons);
-
-    connect(m_remote, &QRadioButton::toggled, m_url, &QWidget::setEnabled);
-    // A mark is for the text it was given: typing anew clears it.
-    connect(m_url, &QLineEdit::textEdited, this, [this] { markUrl({}); });
+    connect(m_editor, &BrowserEditor::browserKept, this, &BrowserDialog::browserKept);
+    showKept();
 }
 
 void BrowserDialog::showKept()
 {
-    m_shown = m_read();
-    const bool remote = !m_shown.url.isEmpty();
-    (remote ? m_remote : m_local)->setChecked(true);
-    m_url->setEnabled(remote);
-    m_url->setText(m_shown.url);
-    m_kept->setText(QStringLiteral("Kept now: %1.")
-                        .arg(!remote                ? QStringLiteral("this computer's browser")
-                             : m_shown.name.isEmpty() ? m_shown.url + QStringLiteral(", which no run can use")
-                                                      : m_shown.name));
-    markUrl({});
-    if (remote)
-        m_url->setFocus();
+    m_editor->showKept();
+    if (m_editor->remoteChosen())
+        m_editor->urlBox().setFocus();
 }
 
 void BrowserDialog::accept()
 {
-    const bool remote = m_remote->isChecked();
-    const QString typed = m_url->text().trimmed();
-    if (remote == !m_shown.url.isEmpty() && (!remote || typed == m_shown.url)) {
-        QDialog::accept(); // nothing changed: the file stays as it is
-        return;
-    }
-    const auto failed = m_keep(remote ? std::optional(typed) : std::nullopt);
-    if (failed && failed->urlAtFault) {
-        markUrl(kUrlBox + QLatin1Char(' ') + failed->why);
-        return;
-    }
-    if (failed) {
-        m_problem->setText(failed->why);
-        return;
-    }
-    const KeptBrowserText now = m_read();
-    QDialog::accept();
-    emit browserKept(now.name);
-}
-
-void BrowserDialog::markUrl(const QString& why)
-{
-    MarkUnusable(*m_url, why.toStdString());
-    m_problem->setText(why);
-    if (!why.isEmpty())
-        m_url->setFocus();
+    if (m_editor->keepShown())
+        QDialog::accept();
+    else if (m_editor->remoteChosen())
+        m_editor->urlBox().setFocus();
 }
 
 } // namespace kestrova::ui

@@ -93,10 +93,10 @@ TEST(CommandLineControlsTest, EachPageShownAndEachSkippedEventIsAStatusLine)
     observer.pageShown({"http://a.example/"}); // the same page drawn again
     // A box to blame is told by the controls, once.
     const std::string why = "Time Interval between Website Change: \"x\" is not a number";
-    observer.eventSkipped({RunEvent::SiteChange, why, "txtTimeIntervalWeb"});
+    observer.eventSkipped({RunEvent::SiteChange, why, "txtTimeIntervalWeb", {}});
     controls.reportUnusable("txtTimeIntervalWeb", why);
-    observer.eventSkipped({RunEvent::CursorMove, "no pointer\r\nhere", {}});
-    observer.eventSkipped({RunEvent::PageStep, "the press led nowhere", {}});
+    observer.eventSkipped({RunEvent::CursorMove, "no pointer\r\nhere", {}, {}});
+    observer.eventSkipped({RunEvent::PageStep, "the press led nowhere", {}, {}});
     observer.noteMade("9 lines of the list file were left out");
     StandardErrorServices services(lines.status);
     services.report("no UPower on the system bus");

@@ -41,7 +41,8 @@ public:
         const char* what = skipped.event == RunEvent::CursorMove   ? "skipped cursor move: "
                            : skipped.event == RunEvent::SiteChange ? "skipped site change: "
                                                                    : "skipped page step: ";
-        told.push_back(what + std::string(skipped.why));
+        told.push_back(what + std::string(skipped.why)
+                       + (skipped.address.empty() ? "" : " [to " + std::string(skipped.address) + "]"));
         blamedBoxes.emplace_back(skipped.box);
     }
     void noteMade(std::string_view note) override { told.push_back("note " + std::string(note)); }

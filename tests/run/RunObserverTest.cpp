@@ -101,6 +101,23 @@ TEST_F(TellingObservers, SkippedEventsNameTheBoxToBlameAndTheNoteIsToldNotReport
     EXPECT_TRUE(windows.reports.empty()) << "what the observers are told is not said a second time";
 }
 
+TEST_F(TellingObservers, ASiteChangeTheBrowserCouldNotMakeIsToldWithItsAddressAndWhy)
+{
+    controls.setText("txtTimeIntervalWeb", "1000");
+    browser.failingCall = "navigate ";
+    engine.Start();
+    runTo(2);
+    const auto skipped = observer.starting("skipped site change");
+    ASSERT_EQ(skipped.size(), 1u);
+    const std::string failed = browser.calls.back(); // "navigate ADDRESS FAILED"
+    const std::string address = failed.substr(9, failed.size() - 9 - 7);
+    EXPECT_EQ(skipped[0], "skipped site change: timeout: page took too long [to " + address + "]");
+    EXPECT_TRUE(observer.shown().empty());
+    EXPECT_TRUE(windows.reports.empty()) << "what the observers are told is not said a second time";
+    EXPECT_EQ(SkippedLine({RunEvent::SiteChange, "timeout", {}, "http://a.example/"}),
+              "A site change to \"http://a.example/\" was skipped: timeout");
+}
+
 TEST_F(TellingObservers, AStartThatCannotBeginEndsWithItsMessage)
 {
     pointer.unavailableReason = "no XTest";
