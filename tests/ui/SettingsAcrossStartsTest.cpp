@@ -165,6 +165,14 @@ TEST(SettingsWindowAndTray, AHoldChangedInEitherHoldsAtOnceAndTheCommandLinesOth
     EXPECT_EQ(fullScreen->isChecked(), wasOn);
     EXPECT_EQ(SettingsStore({}).isOn(SettingsKey::PauseWhenFullScreen), wasOn);
 
+    // The pause too: the engine takes it from the tray, which follows the window's check box.
+    auto* pause = settings->findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUserActive"));
+    QAction* pauseEntry = TrayEntry("Pause while I use the computer");
+    ASSERT_TRUE(pause && pauseEntry);
+    pause->click();
+    EXPECT_EQ(program->mainWindow().pauseBox().isChecked(), pause->isChecked());
+    EXPECT_EQ(pauseEntry->isChecked(), pause->isChecked());
+
     // Keeping to active hours with no schedule kept asks for one where it is set.
     QAction* hoursEntry = TrayEntry("Keep to active hours");
     ASSERT_NE(hoursEntry, nullptr);
