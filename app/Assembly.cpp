@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/eventloop/SignalExit.h"
+#include "platform/process/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +16,11 @@ void PrepareEnvironment(const Presets& presets)
     // A run with no window is headless too.
     if (presets.headless)
         ::setenv("MOZ_HEADLESS", "1", 1);
+    // Where the toolkit's first use of D-Bus would start a session bus of its own, one that
+    // outlives the program, the toolkit is named none. The browser is not: it gets the variable as
+    // the desktop left it, and starts none.
+    if (SessionBusWouldBeStarted())
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 void NameTheProgram()

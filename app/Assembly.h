@@ -17,7 +17,8 @@ class QSocketNotifier;
 namespace kestrova::app {
 
 // Before the application object and any thread: what the browser started later reads from the
-// environment (a Firefox started through its WebDriver server reads MOZ_HEADLESS).
+// environment (a Firefox started through its WebDriver server reads MOZ_HEADLESS), and no session
+// bus named to the toolkit where D-Bus would start one that outlives the program.
 void PrepareEnvironment(const Presets& presets);
 // Once the application object exists: the program's names, under which the settings file is kept
 // in the user's configuration folder and the desktop entry is found.

@@ -5,6 +5,7 @@
 #include "platform/SystemDice.h"
 #include "platform/browser/BackgroundBrowser.h"
 #include "platform/browser/PagePointer.h"
+#include "platform/browser/PageReleasingPointer.h"
 
 namespace kestrova::app {
 namespace {
@@ -76,7 +77,9 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
         backends.screen = std::move(screen.pointer);
     } else {
         parts.say(QStringLiteral("Kestrova moves the screen's pointer."));
-        backends.pointer = std::move(screen.pointer);
+        backends.pointer = std::make_unique<PageReleasingPointer>(
+            std::move(screen.pointer), *backends.browser,
+            [say = parts.say](const std::string& line) { say(QString::fromStdString(line)); });
     }
     return backends;
 }

@@ -40,6 +40,11 @@ public:
         return backend().followLink(link, x, y);
     }
     void goBack() override { backend().goBack(); }
+    void undoPageCapture() override
+    {
+        if (m_backend)
+            m_backend->undoPageCapture();
+    }
     void quit() override;
     void terminate() noexcept override;
     void kill() noexcept override;

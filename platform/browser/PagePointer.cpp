@@ -112,8 +112,12 @@ void PagePointer::send(std::vector<Input> inputs)
             // pointer's input goes nowhere.
             if (!browser.created())
                 return;
-            for (const Input& input : inputs)
+            for (const Input& input : inputs) {
+                // A blind click lands where it is aimed only on the page as the person sees it.
+                if (input.input == PageInput::Press)
+                    browser.undoPageCapture();
                 worker->send(browser, input);
+            }
             *carried = true;
         },
         [this, alive = m_alive, carried](std::exception_ptr failure) {

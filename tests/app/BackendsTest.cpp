@@ -4,6 +4,7 @@
 #include "app/Backends.h"
 
 #include "fakes/RecordingPointer.h"
+#include "platform/browser/PageReleasingPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,10 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
         // The person's input is read on the display whichever pointer moves.
         EXPECT_EQ(backends.activity.get(), seen.screenActivity) << c.what;
         if (c.place == Screen) {
-            EXPECT_EQ(backends.pointer.get(), seen.screenPointer) << c.what;
+            // Which lets the browser's page go before each click.
+            auto* releasing = dynamic_cast<PageReleasingPointer*>(backends.pointer.get());
+            ASSERT_TRUE(releasing) << c.what;
+            EXPECT_EQ(&releasing->screen(), seen.screenPointer) << c.what;
         } else {
             EXPECT_NE(backends.pointer.get(), seen.screenPointer) << c.what;
             EXPECT_EQ(backends.screen.get(), seen.screenPointer) << c.what << ": the input source reads it";
