@@ -61,10 +61,12 @@ Program::Program(Backends backends, SettingsStore& store, const Presets& presets
 void Program::keptChanged(SettingsKey key)
 {
     const HoldChoice kept = LoadHoldChoice(m_store, QSystemTrayIcon::isSystemTrayAvailable());
+    const HoldChoice before = m_holdChoice;
     switch (key) {
     case SettingsKey::KeepActiveHours:
-    case SettingsKey::ActiveHours: // the switch and its schedule, set together
         m_holdChoice.keepActiveHours = kept.keepActiveHours;
+        break;
+    case SettingsKey::ActiveHours:
         m_holdChoice.activeHours = kept.activeHours;
         break;
     case SettingsKey::PauseOnBattery:
@@ -76,7 +78,8 @@ void Program::keptChanged(SettingsKey key)
     default:
         return; // not a hold; the pause follows the main window's check box, which follows the store
     }
-    m_assembly.keepTo(m_holdChoice);
+    if (m_holdChoice != before)
+        m_assembly.keepTo(m_holdChoice);
 }
 
 // The tray's switches of the holds, before Settings… and Exit: each writes to the store, and shows
@@ -98,7 +101,11 @@ void Program::addHoldSwitches()
                 m_windows.openSettings(ui::SettingsPage::Holds);
                 return;
             }
-            m_store.set(key, on); // one that cannot be written holds until the end all the same; the store says why
+            // One that cannot be written holds until the end all the same; the store says why. The
+            // file may have kept this value already while the command line set another for this
+            // launch: then nothing changes in the store, and the launch takes it here.
+            m_store.set(key, on);
+            keptChanged(key);
         });
     };
     addSwitch("Keep to active hours", SettingsKey::KeepActiveHours, &HoldChoice::keepActiveHours);

@@ -20,6 +20,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     ui::MainWindow& mainWindow() { return m_windows.main(); }
+    // The holds this launch keeps to now.
+    const HoldChoice& holdChoice() const { return m_holdChoice; }
 
 private:
     void addHoldSwitches();

@@ -145,7 +145,7 @@ QAction* TrayEntry(const char* text)
 TEST(SettingsWindowAndTray, AHoldChangedInEitherHoldsAtOnceAndTheCommandLinesOthersStay)
 {
     SettingsStore store({});
-    const auto program = ProgramWith(store, {.pauseOnBattery = true});
+    auto program = ProgramWith(store, {.pauseOnBattery = true});
     program->mainWindow().settingsButton().click();
     QWidget* settings = program->mainWindow().findChild<SettingsWindow*>();
     ASSERT_NE(settings, nullptr);
@@ -160,17 +160,34 @@ TEST(SettingsWindowAndTray, AHoldChangedInEitherHoldsAtOnceAndTheCommandLinesOth
     const bool wasOn = fullScreen->isChecked();
     fullScreen->click();
     EXPECT_EQ(fullScreenEntry->isChecked(), !wasOn);
-    EXPECT_TRUE(batteryEntry->isChecked()) << "a hold nobody touched keeps the command line's value";
+    EXPECT_EQ(program->holdChoice().pauseWhenFullScreen, !wasOn);
+    EXPECT_TRUE(program->holdChoice().pauseOnBattery) << "a hold nobody touched keeps the command line's value";
     fullScreenEntry->trigger();
     EXPECT_EQ(fullScreen->isChecked(), wasOn);
+    EXPECT_EQ(program->holdChoice().pauseWhenFullScreen, wasOn);
     EXPECT_EQ(SettingsStore({}).isOn(SettingsKey::PauseWhenFullScreen), wasOn);
+    // The tray's entry turned to what the file keeps already, against the command line's.
+    batteryEntry->trigger();
+    EXPECT_FALSE(program->holdChoice().pauseOnBattery);
+    EXPECT_FALSE(battery->isChecked());
+
+    // A hold the file keeps none of, kept now at its start value, against what this launch holds.
+    QFile::remove(store.fileName());
+    program.reset();
+    const auto again = ProgramWith(store, {.pauseWhenFullScreen = true});
+    QWidget* window = again->mainWindow().findChild<SettingsWindow*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(again->holdChoice().pauseWhenFullScreen);
+    ASSERT_FALSE(store.set(SettingsKey::PauseWhenFullScreen, false));
+    EXPECT_FALSE(again->holdChoice().pauseWhenFullScreen);
+    settings = window;
 
     // The pause too: the engine takes it from the tray, which follows the window's check box.
     auto* pause = settings->findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUserActive"));
     QAction* pauseEntry = TrayEntry("Pause while I use the computer");
     ASSERT_TRUE(pause && pauseEntry);
     pause->click();
-    EXPECT_EQ(program->mainWindow().pauseBox().isChecked(), pause->isChecked());
+    EXPECT_EQ(again->mainWindow().pauseBox().isChecked(), pause->isChecked());
     EXPECT_EQ(pauseEntry->isChecked(), pause->isChecked());
 
     // Keeping to active hours with no schedule kept asks for one where it is set.
