@@ -270,7 +270,7 @@ std::optional<QString> Switch(const QString&, Presets& presets)
 const char kDescription[] =
     "Keeps web browsing going with nobody at the keyboard: sends a web browser to addresses drawn\n"
     "at random from a list and moves and clicks the mouse pointer, for a browsing time.\n"
-    "The options preset the main window as if typed there; see kestrova(1).";
+    "The options preset the main window and the Settings window as if set there, for one start; see kestrova(1).";
 
 // Every option, in the order --help lists them and their values are checked.
 const Option kOptions[] = {
@@ -295,8 +295,8 @@ const Option kOptions[] = {
     {"webdriver", 0, "URL|local", Runs::Any, SetWebDriver,
      "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
      "for this start: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
-     "otherwise). 'local' uses this machine's browser for this start. The Browser dialog keeps a server for "
-     "later starts."},
+     "otherwise). 'local' uses this machine's browser for this start. The Settings window's Browser page keeps a "
+     "server for later starts."},
     {"webdriver-credentials", 0, "FILE", Runs::Any, nullptr,
      "Read the --webdriver server's user name and password from FILE, as user:password on its first line; FILE "
      "must be your own, readable by you alone. Without it, the password is taken from the environment variable "

@@ -20,22 +20,21 @@ public:
     Program& operator=(const Program&) = delete;
 
     ui::MainWindow& mainWindow() { return m_windows.main(); }
+    // The holds this launch keeps to now.
+    const HoldChoice& holdChoice() const { return m_holdChoice; }
 
 private:
     void addHoldSwitches();
-    void askActiveHours();
-    void holdsChosen(const HoldChoice& remembered, const HoldChoice& now);
+    void keptChanged(SettingsKey key);
 
     Backends m_backends;
     SettingsStore& m_store;
-    HoldChoice m_remembered; // what the settings file keeps
-    HoldChoice m_holdChoice; // what this launch keeps to
+    HoldChoice m_holdChoice; // what this launch keeps to: the settings file's, the command line's laid over it
     Windows m_windows;
     StandardErrorObserver m_standardError;
     Assembly m_assembly;
     Engine& m_engine; // the assembly's
     ui::TrayIcon m_tray;
-    QAction* m_keepActiveHours = nullptr; // the tray's switch, owned by its menu
 };
 
 } // namespace kestrova::app

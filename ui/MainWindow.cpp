@@ -9,7 +9,6 @@
 #include "RunActions.h"
 #include "WindowControls.h"
 #include "WrappingCheckBox.h"
-#include "platform/Failure.h"
 #include "platform/qt/QtText.h"
 #include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
@@ -121,11 +120,12 @@ private:
 } // namespace
 
 MainWindow::MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor,
-                       QString programFolder)
+                       ControlTable elsewhere, QString programFolder)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       m_advancedWeb(advancedWeb),
       m_advancedCursor(advancedCursor),
+      m_elsewhere(std::move(elsewhere)),
       m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("frmKestrova1"));
@@ -148,70 +148,68 @@ void MainWindow::build()
     Form form(m_named);
     m_description = form.button(this, "CmdKestrovaDescrip", "Kestrova Description and Purchasing Details",
                                 {360, 0, 6615, 555}, 33, 13.5);
-    QGroupBox* web = form.frame(this, "frmWeb", "WebSites", {360, 720, 6615, 2415}, 12);
-    QGroupBox* mouse = form.frame(this, "frmMouse", "Cursor Movement", {360, 3120, 6615, 2175}, 12);
-    QGroupBox* general = form.frame(this, "frmGeneral", "General Settings", {360, 5280, 6615, 855}, 12);
-    form.label(this, "lblCurrentWebSite", QStringLiteral("Current Web Site"), {360, 6120, 5775, 255}, 9.75);
+    QGroupBox* web = form.frame(this, "frmWeb", "WebSites", {360, 720, 6615, 2400}, 12);
+    QGroupBox* mouse = form.frame(this, "frmMouse", "Cursor Movement", {360, 3120, 6615, 2160}, 12);
+    QGroupBox* general = form.frame(this, "frmGeneral", "General Settings", {360, 5280, 6615, 840}, 12);
+    form.label(this, "lblCurrentWebSite", QStringLiteral("Current Web Site"), {360, 6120, 5775, 240}, 9.75);
     m_currentSiteBox = form.box(this, control::kCurrentWebSite, {}, {360, 6360, 6615, 285}, 0, 8.25);
-    m_start = form.button(this, control::kStart, "S&tart", {360, 6720, 2175, 735}, 1, 21.75, Face::Narrow);
-    m_stop = form.button(this, control::kStop, "&Stop", {2520, 6720, 2175, 735}, 2, 21.75, Face::Narrow);
+    m_start = form.button(this, control::kStart, "S&tart", {360, 6720, 2160, 735}, 1, 21.75, Face::Narrow);
+    m_stop = form.button(this, control::kStop, "&Stop", {2520, 6720, 2160, 735}, 2, 21.75, Face::Narrow);
     m_exit = form.button(this, "cmdExit", "&Exit", {4680, 6720, 2295, 735}, 3, 21.75, Face::Narrow);
 
-    m_webHelp = form.button(web, "cmdQuestion1", "?", {6120, 240, 375, 435}, 26, 13.5);
-    m_advancedWebButton = form.button(web, "cmdAdvancedTimingWeb", "Advanced Timing Settings", {360, 360, 3255, 615}, 12, 9.75);
+    m_webHelp = form.button(web, "cmdQuestion1", "?", {6120, 345, 375, 435}, 26, 13.5);
+    m_advancedWebButton = form.button(web, "cmdAdvancedTimingWeb", "Advanced Timing Settings", {360, 360, 3255, 600}, 12, 9.75);
     m_webInterval = form.box(web, Box::TimeIntervalWeb, {120, 480, 1335, 375}, 13, 9.75);
-    m_webIntervalLabel = form.label(web, Box::TimeIntervalWeb, {1560, 480, 2055, 495}, 8.25);
+    m_webIntervalLabel = form.label(web, Box::TimeIntervalWeb, {1560, 480, 2055, 480}, 8.25);
     m_advancedWebCheck = form.check(web, control::kAdvancedTimingWeb, QStringLiteral("Advanced Timing Web"),
                                     {4320, 480, 1455, 435}, 11, 8.25);
     form.check(web, control::kRndmWebTime, QStringLiteral("Randomize Time Interval  for Website Change"),
                {120, 960, 2295, 495}, 14, 8.25);
-    form.label(web, "lblUrlFile", QStringLiteral("Text File Containing List of WebSites"), {120, 1560, 4335, 255}, 8.25);
+    form.label(web, "lblUrlFile", QStringLiteral("Text File Containing List of WebSites"), {120, 1560, 3240, 240}, 8.25);
     m_urlFile = form.box(web, "txtUrlFile", QStringLiteral("Using Default Web Sites Internal to Kestrova Program"),
                          {120, 1800, 5055, 360}, 16, 9.75);
     m_loadFile = form.button(web, "cmdUrlFile", "Load File", {5280, 1800, 1095, 375}, 15, 8.25);
     // Kept between launches, unlike the run settings; it sits in free space and comes last in the focus order.
     m_pause = form.check(web, kPauseWhileUsed, QStringLiteral("Pause while I use the computer"), {3360, 1020, 3015, 435},
                          34, 8.25);
-    // Kept between launches too, in the frame's free space: the switch top right, and its seconds on a
-    // page beside the list file's label.
-    m_likeAPerson = form.check(web, control::kLikeAPerson, QStringLiteral("Browse like a person"), {3720, 225, 2340, 255},
-                               35, 8.25);
-    form.label(web, Box::Dwell, {4500, 1545, 1485, 255}, 8.25);
-    m_dwell = form.box(web, Box::Dwell, {6000, 1500, 495, 285}, 37, 8.25);
+    // Kept between launches too: under the pause switch, beside the list file's label.
+    m_likeAPerson = form.check(web, control::kLikeAPerson, QStringLiteral("Browse like a person"),
+                               {3360, 1545, 3015, 255}, 35, 8.25);
 
-    m_cursorHelp = form.button(mouse, "cmdQuestion2", "?", {6120, 240, 375, 435}, 27, 13.5);
+    m_cursorHelp = form.button(mouse, "cmdQuestion2", "?", {6120, 345, 375, 435}, 27, 13.5);
     m_advancedCursorButton = form.button(mouse, "cmdAdvancedTimingCursor", "Advanced Timing Settings",
-                                         {360, 360, 3255, 615}, 30, 9.75);
+                                         {360, 360, 3255, 600}, 30, 9.75);
     m_cursorInterval = form.box(mouse, Box::TimeIntervalCursor, {120, 480, 1335, 375}, 8, 9.75);
-    m_cursorIntervalLabel = form.label(mouse, Box::TimeIntervalCursor, {1560, 480, 2055, 495}, 8.25);
+    m_cursorIntervalLabel = form.label(mouse, Box::TimeIntervalCursor, {1560, 480, 2055, 480}, 8.25);
     m_advancedCursorCheck = form.check(mouse, control::kAdvancedTimingCursor, QStringLiteral("Advanced Timing Cursor"),
                                        {4320, 480, 1455, 435}, 29, 8.25);
     form.check(mouse, control::kRandomCursorMove, QStringLiteral("Randomize Time Interval  for Cursor Moves"),
-               {240, 960, 2295, 495}, 7, 8.25);
+               {240, 960, 2295, 480}, 7, 8.25);
     // The confinement's box has no label of its own: the check box beside it carries it.
     m_confine = form.check(mouse, control::kConfineCursorMoves, QtText(SettingOf(Box::ConfineCursorMoves).label),
-                           {3360, 960, 2295, 495}, 6, 8.25);
+                           {3360, 960, 2160, 495}, 6, 8.25);
     m_confinement = form.box(mouse, Box::ConfineCursorMoves, {5520, 1080, 855, 315}, 25, 9.75);
     m_endClick = form.check(mouse, control::kMouseClick, QStringLiteral("Mouse Double Click    Begin/End of Cursor Move"),
                             {240, 1440, 2340, 555}, 31, 8.25);
     m_moveClicks = form.check(mouse, control::kAdvMouseClicks, QStringLiteral("Mouse Double Clicks During Cursor Move"),
                               {3360, 1560, 1980, 435}, 32, 8.25);
-    m_activeHours = form.button(mouse, "cmdActiveHours", "Active hours\u2026", {5400, 1560, 1095, 435}, 38, 8.25);
 
-    m_generalHelp = form.button(general, "cmdQuestion3", "?", {6120, 240, 375, 435}, 28, 13.5);
-    form.label(general, "lblBrowsingTime", QStringLiteral("Random Browsing Time"), {240, 360, 1215, 495}, 8.25);
+    m_generalHelp = form.button(general, "cmdQuestion3", "?", {6120, 345, 375, 435}, 28, 13.5);
+    form.label(general, "lblBrowsingTime", QStringLiteral("Random Browsing Time"), {240, 360, 1215, 435}, 8.25);
     m_hours = form.box(general, Box::BrowsingHours, {1680, 360, 735, 360}, 21, 9.75);
     form.label(general, Box::BrowsingHours, {2640, 480, 615, 255}, 9.75);
     m_minutes = form.box(general, Box::BrowsingMinutes, {3360, 360, 735, 360}, 22, 9.75);
-    form.label(general, Box::BrowsingMinutes, {4320, 480, 855, 255}, 9.75);
-    // Opens the Browser dialog; it sits in free space and comes last in the focus order.
-    m_browser = form.button(general, kBrowserButton, "Browser\u2026", {5220, 360, 870, 375}, 39, 8.25);
+    form.label(general, Box::BrowsingMinutes, {4320, 480, 720, 255}, 9.75);
+    // Opens the Settings window; it sits in free space beside the help button and comes last in the
+    // focus order.
+    m_settings = form.button(general, kSettingsButton, "Settings\u2026", {5100, 360, 960, 375}, 39, 8.25);
     form.orderFocus();
 
     // A name in more than one window reaches the main window's control.
     ControlTable all = m_named;
     all.insert(m_advancedWeb.controls().begin(), m_advancedWeb.controls().end());
     all.insert(m_advancedCursor.controls().begin(), m_advancedCursor.controls().end());
+    all.insert(m_elsewhere.begin(), m_elsewhere.end());
     m_controls = std::make_unique<WindowControls>(
         std::move(all), [this](const std::string& box, const std::string& why) { reportUnusable(box, why); });
     m_marks = std::make_unique<InvalidMarks>(*m_controls);
@@ -240,8 +238,7 @@ void MainWindow::connectHandlers()
     connect(&m_actions->stop(), &QAction::triggered, this, &MainWindow::stopRequested);
     connect(&m_actions->exit(), &QAction::triggered, this, &MainWindow::exitRequested);
     connect(m_loadFile, &QPushButton::clicked, this, &MainWindow::chooseListFile);
-    connect(m_browser, &QPushButton::clicked, this, &MainWindow::browserRequested);
-    connect(m_activeHours, &QPushButton::clicked, this, &MainWindow::activeHoursRequested);
+    connect(m_settings, &QPushButton::clicked, this, &MainWindow::settingsRequested);
 
     // The interval display switches: the advanced button and the interval pair share one place.
     const auto intervalSwitch = [this](QCheckBox* check, QPushButton* advanced, QLabel* label, QLineEdit* box) {
@@ -299,23 +296,7 @@ RunObserver& MainWindow::currentSite()
 
 QLineEdit& MainWindow::settingBox(Box box) const
 {
-    switch (box) {
-    case Box::BrowsingHours:
-        return *m_hours;
-    case Box::BrowsingMinutes:
-        return *m_minutes;
-    case Box::TimeIntervalWeb:
-        return *m_webInterval;
-    case Box::TimeIntervalCursor:
-        return *m_cursorInterval;
-    case Box::ConfineCursorMoves:
-        return *m_confinement;
-    case Box::Dwell:
-        return *m_dwell;
-    default:
-        // The alternative intervals are the advanced timing windows'.
-        throw Failure("The main window has no box named " + std::string(SettingOf(box).name));
-    }
+    return m_controls->find<QLineEdit>(SettingOf(box).name);
 }
 
 QCheckBox& MainWindow::pauseBox() const
@@ -323,9 +304,9 @@ QCheckBox& MainWindow::pauseBox() const
     return *m_pause;
 }
 
-QPushButton& MainWindow::browserButton() const
+QPushButton& MainWindow::settingsButton() const
 {
-    return *m_browser;
+    return *m_settings;
 }
 
 QCheckBox& MainWindow::likeAPersonBox() const

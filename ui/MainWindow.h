@@ -1,7 +1,7 @@
 #pragma once
 // frmKestrova1: the program's control panel. It holds the run settings, shows the current web
-// site and carries the buttons of a run; Start, Stop, Exit and the help buttons are handed on as
-// signals.
+// site and carries the buttons of a run; Start, Stop, Exit, Settings… and the help buttons are
+// handed on as signals.
 #include "ControlTable.h"
 #include "run/RunObserver.h"
 #include "settings/Catalogue.h"
@@ -27,15 +27,17 @@ class InvalidMarks;
 class RunActions;
 class WindowControls;
 
-// The button of the General Settings frame that opens the Browser dialog.
-inline constexpr std::string_view kBrowserButton = "cmdBrowser";
+// The button of the General Settings frame that opens the Settings window.
+inline constexpr std::string_view kSettingsButton = "cmdSettings";
 
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
-    // The advanced timing windows are the program's; the main window shows them. `programFolder`
-    // is where the Load File dialog opens.
-    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, QString programFolder);
+    // The advanced timing windows are the program's; the main window shows them. `elsewhere`: the
+    // controls of the program's other windows that a run reads by name (the seconds on a page).
+    // `programFolder` is where the Load File dialog opens.
+    MainWindow(AdvancedTimingWindow& advancedWeb, AdvancedTimingWindow& advancedCursor, ControlTable elsewhere,
+               QString programFolder);
     ~MainWindow() override;
 
     const QString& urlFileName() const { return m_urlFileName; }
@@ -43,7 +45,7 @@ public:
     void setListFile(const QString& path);
     AdvancedTimingWindow& advancedTimingWeb() { return m_advancedWeb; }
     AdvancedTimingWindow& advancedTimingCursor() { return m_advancedCursor; }
-    // The settings as the engine reads them, by control name, across all three windows.
+    // The settings as the engine reads them, by control name, across all the windows.
     WindowControls& controls() { return *m_controls; }
     // Marks a box whose text a run could not use, until its text changes.
     void reportUnusable(const std::string& box, const std::string& why);
@@ -51,20 +53,18 @@ public:
     RunActions& runActions() { return *m_actions; }
     // txtCurrentWebSite, told of the run by the engine.
     RunObserver& currentSite();
-    // The main window's box of a run setting (not an alternative interval).
+    // The box of a run setting, in whichever window holds it.
     QLineEdit& settingBox(Box box) const;
     QCheckBox& pauseBox() const;
-    QPushButton& browserButton() const;
+    QPushButton& settingsButton() const;
     QCheckBox& likeAPersonBox() const;
 
 signals:
     void startRequested();
     void stopRequested();
     void exitRequested();
-    // The Browser button: where runs find their browser is to be chosen.
-    void browserRequested();
-    // "Active hours…" in the Cursor Movement frame: the program opens its dialog.
-    void activeHoursRequested();
+    // The Settings… button: the program opens its Settings window.
+    void settingsRequested();
     // A "?" button or the description button: the help window shows `fileName` from the program's
     // folder under `caption`.
     void helpRequested(const QString& fileName, const QString& caption);
@@ -81,6 +81,7 @@ private:
 
     AdvancedTimingWindow& m_advancedWeb;
     AdvancedTimingWindow& m_advancedCursor;
+    ControlTable m_elsewhere;
     QString m_programFolder;
     QString m_urlFileName;
     ControlTable m_named; // every control of the form, by its object name, for the engine
@@ -105,7 +106,6 @@ private:
     QPushButton* m_loadFile = nullptr;
     QCheckBox* m_pause = nullptr;
     QCheckBox* m_likeAPerson = nullptr;
-    QLineEdit* m_dwell = nullptr;
 
     QPushButton* m_cursorHelp = nullptr;
     QPushButton* m_advancedCursorButton = nullptr;
@@ -116,12 +116,11 @@ private:
     QLineEdit* m_confinement = nullptr;
     QCheckBox* m_endClick = nullptr;
     QCheckBox* m_moveClicks = nullptr;
-    QPushButton* m_activeHours = nullptr;
 
     QPushButton* m_generalHelp = nullptr;
     QLineEdit* m_hours = nullptr;
     QLineEdit* m_minutes = nullptr;
-    QPushButton* m_browser = nullptr;
+    QPushButton* m_settings = nullptr;
 };
 
 } // namespace kestrova::ui

@@ -35,12 +35,13 @@ TrayIcon::TrayIcon(MainWindow& window, StampClock now)
         if (pauseBox->isChecked() != on)
             pauseBox->click();
     });
-    // The window's Browser button opens the dialog, as choosing the entry does.
-    connect(m_menu.addAction(QStringLiteral("Browser\u2026")), &QAction::triggered, &window.browserButton(),
-            &QPushButton::click);
     // Empty places show no separator of their own: a menu collapses separators that meet.
     m_menu.addSeparator();
     m_holdsEnd = m_menu.addSeparator();
+    // The window's Settings… button opens the Settings window, as choosing the entry does.
+    connect(m_menu.addAction(QStringLiteral("Settings\u2026")), &QAction::triggered, &window.settingsButton(),
+            &QPushButton::click);
+    m_menu.addSeparator();
     m_menu.addAction(&actions.exit());
     m_icon.setContextMenu(&m_menu);
 

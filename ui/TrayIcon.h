@@ -1,6 +1,6 @@
 #pragma once
 // The icon in the desktop's system tray: where the run stands in its tooltip and its picture,
-// and a menu with the main window's Start, Stop, "Pause while I use the computer", Browser… and
+// and a menu with the main window's Start, Stop, "Pause while I use the computer", Settings… and
 // Exit, with places between them for the entries the program adds.
 // Without a system tray nothing shows.
 #include "ui/TrayStatus.h"
@@ -24,7 +24,7 @@ public:
     using StampClock = std::function<std::int32_t()>;
 
     // The places of the menu for the program's own entries, each a section of its own between the
-    // window's settings and Exit, in this order.
+    // pause switch and Settings…, in this order.
     enum class MenuPlace { Holds };
 
     // The figures shown are those `observer()` is told, drawn against `now` when the run tells of

@@ -125,7 +125,9 @@ std::optional<QString> SettingsStore::set(const std::vector<Change>& changes)
 {
     std::vector<SettingsKey> newValues;
     for (const auto& [key, value] : changes) {
-        const bool differs = KeptSettingOf(key).kind == Kind::Switch ? isOn(key) != value.toBool()
+        // A switch kept where the file kept none is news too: what showed it until now may have
+        // stood in for it with another value than its start value.
+        const bool differs = KeptSettingOf(key).kind == Kind::Switch ? isOn(key) != value.toBool() || !isKept(key)
                                                                      : text(key) != value.toString();
         if (differs)
             newValues.push_back(key);

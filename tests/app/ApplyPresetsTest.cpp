@@ -73,7 +73,7 @@ TEST_F(PresetsTest, BrowsingLikeAPersonAndItsSecondsAreSetForThisLaunchOnly)
     ASSERT_FALSE(m_store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, "20"}}));
     ApplyPresets({.likeAPerson = true, .dwell = "3"}, *m_window);
     EXPECT_TRUE(likeAPerson->isChecked());
-    EXPECT_EQ(box("txtDwell")->text(), "3");
+    EXPECT_EQ(m_window->settingBox(Box::Dwell).text(), "3");
     EXPECT_FALSE(ui::test::KeptOn(SettingsKey::BrowseLikeAPerson));
     EXPECT_EQ(ui::test::KeptText(SettingsKey::SecondsOnAPage), "20");
     ApplyPresets({.likeAPerson = false}, *m_window);

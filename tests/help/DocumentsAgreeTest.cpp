@@ -16,6 +16,7 @@
 #include "ui/BrowserDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/RunActions.h"
+#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -189,7 +190,7 @@ QString LabelOf(const QLineEdit& box)
     for (const BoxSetting& setting : BoxSettings())
         if (box.objectName().toStdString() == setting.name)
             return QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size()));
-    return box.objectName();
+    return box.accessibleName().isEmpty() ? box.objectName() : box.accessibleName();
 }
 
 // A person who changes every control once, learning which changes the settings file keeps: each
@@ -215,7 +216,7 @@ public:
     void change(const QString& name, const std::function<void()>& act)
     {
         const auto before = KeptNow();
-        const std::size_t keptBefore = kept.size();
+        const std::size_t toldBefore = m_told;
         const auto shownBefore = OpenWindows();
         QTimer::singleShot(0, [this] { answerDialogs(); }); // one that waits for its answer
         act();
@@ -229,12 +230,15 @@ public:
             }
         QCoreApplication::processEvents();
         // A change that opened a window is the window's controls' change, already told.
-        if (KeptNow() != before && kept.size() == keptBefore)
+        if (KeptNow() != before && m_told == toldBefore)
             kept.insert(name);
+        if (KeptNow() != before)
+            ++m_told;
     }
 
 private:
     std::set<QWidget*> m_answering;
+    std::size_t m_told = 0; // the changes told so far, those of a window opened by another among them
 
     static std::set<QWidget*> OpenWindows()
     {
@@ -257,6 +261,25 @@ private:
             if (dynamic_cast<ui::ActiveHoursDialog*>(dialog) != nullptr) {
                 dialog->findChild<QCheckBox*>()->setChecked(true);
                 dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Mon-Fri 08:30-17:30"));
+            } else if (qobject_cast<ui::SettingsWindow*>(dialog) != nullptr) {
+                // A schedule and a server first, each kept as its box is left, then every control.
+                const auto typed = [dialog](const char* name, const char* text) {
+                    auto* box = dialog->findChild<QLineEdit*>(QLatin1String(name));
+                    box->setText(QString::fromLatin1(text));
+                    emit box->editingFinished();
+                };
+                change(QStringLiteral("Keep to active hours"), [dialog, typed] {
+                    typed("txtActiveHours", "Mon-Fri 08:30-17:30");
+                    dialog->findChild<QCheckBox*>(QStringLiteral("chkKeepActiveHours"))->click();
+                });
+                change(QStringLiteral("Browser"), [dialog, typed] {
+                    dialog->findChild<QRadioButton*>(QStringLiteral("optWebDriver"))->click();
+                    typed("txtWebDriverUrl", "http://grid:4444");
+                });
+                changeEveryControlIn(*dialog);
+                dialog->close();
+                m_answering.erase(dialog);
+                continue;
             } else if (qobject_cast<ui::BrowserDialog*>(dialog) != nullptr) {
                 dialog->findChild<QRadioButton*>(QStringLiteral("optWebDriver"))->click();
                 dialog->findChild<QLineEdit*>(QStringLiteral("txtWebDriverUrl"))->setText(QStringLiteral("http://grid:4444"));

@@ -1,6 +1,7 @@
-// The Browser dialog as the program puts it together, keeping its choice in the tests' own
-// settings folder.
+// The Browser dialog over the main window, keeping its choice as the program keeps a browser, in
+// the tests' own settings folder.
 #include "Fixture.h"
+#include "app/WebDriverSetting.h"
 #include "ui/BrowserDialog.h"
 #include "ui/Layout.h"
 
@@ -23,10 +24,24 @@ protected:
 
     void open()
     {
-        click(main<QPushButton>("cmdBrowser"));
+        if (!m_dialog)
+            m_dialog = std::make_unique<BrowserDialog>(
+                m_window,
+                [this] {
+                    const app::KeptBrowser kept = app::ReadKeptBrowser(m_store);
+                    return KeptBrowserText{kept.url, kept.name};
+                },
+                [this](const std::optional<QString>& url) -> std::optional<BrowserNotKept> {
+                    if (const auto failed = app::KeepBrowser(m_store, url))
+                        return BrowserNotKept{failed->urlAtFault, failed->why};
+                    return std::nullopt;
+                });
+        m_dialog->showKept();
+        m_dialog->open();
         ASSERT_TRUE(dialog().isVisible());
     }
-    BrowserDialog& dialog() { return m_windows->browser(); }
+    void TearDown() override { m_dialog.reset(); }
+    BrowserDialog& dialog() { return *m_dialog; }
     template <typename T = QWidget>
     T* part(const char* name) { return in<T>(&dialog(), name); }
     QLineEdit* url() { return part<QLineEdit>("txtWebDriverUrl"); }
@@ -44,6 +59,7 @@ protected:
         QTest::keyClicks(url(), text);
     }
     static QString kept() { return KeptText(SettingsKey::WebDriverServer); }
+    std::unique_ptr<BrowserDialog> m_dialog;
     QByteArray fileBytes() const
     {
         QFile in(m_store.fileName());

@@ -191,7 +191,7 @@ TEST_F(TrayFixture, EntriesAddedToAPlaceComeInTheirOwnSectionBeforeExit)
     for (const QAction* a : m_tray->menu().actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(entries.join(QLatin1Char('|')).toStdString(),
-              "Show Kestrova|Start|Stop|-|Pause while I use the computer|Browser\u2026|-|first|second|-|Exit");
+              "Show Kestrova|Start|Stop|-|Pause while I use the computer|-|first|second|-|Settings\u2026|-|Exit");
 }
 
 TEST_F(TrayFixture, ClickingTheIconHidesAndShowsTheMainWindow)
@@ -286,70 +286,16 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
     EXPECT_EQ(changed[2].front().toBool(), false);
 }
 
-TEST_F(MainWindowFixture, PauseCheckBoxAndBrowserButtonTakeFreeSpaceOfTheirFrames)
+TEST_F(TrayFixture, TheSettingsEntryIsTheWindowsSettingsButton)
 {
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* frame;
-    } added[] = {
-        {"chkPauseWhileUsed", "Pause while I use the computer", "frmWeb"},
-        {"cmdBrowser", "Browser\u2026", "frmGeneral"},
-    };
-    for (const auto& a : added) {
-        auto* control = main<QAbstractButton>(a.name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->text(), QString::fromUtf8(a.caption));
-        EXPECT_TRUE(control->isVisible()) << a.name;
-        EXPECT_EQ(control->parentWidget(), main(a.frame)) << a.name;
-        // Clear of every other control of the frame, the hidden ones included.
-        for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == control)
-                continue;
-            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                << a.name << " overlaps " << other->objectName().toStdString();
-        }
-        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << a.name;
-    }
-    // Its caption is read whole.
-    auto* browser = main<QPushButton>("cmdBrowser");
-    EXPECT_LE(browser->fontMetrics().horizontalAdvance(browser->text()), browser->width() - 4);
-}
-
-TEST_F(TrayFixture, TheBrowserEntryAndButtonOpenTheBrowserDialog)
-{
-    BrowserDialog& dialog = m_windows->browser();
-    ASSERT_FALSE(dialog.isVisible());
-    click(main<QPushButton>("cmdBrowser"));
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.reject();
+    QSignalSpy asked(m_window, &MainWindow::settingsRequested);
     QAction* entry = nullptr;
     for (QAction* a : m_tray->menu().actions())
-        if (a->text() == QStringLiteral("Browser\u2026"))
+        if (a->text() == QStringLiteral("Settings\u2026"))
             entry = a;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.reject();
-}
-
-// The switch and its seconds on a page sit in free space too, clear of every other control.
-TEST_F(MainWindowFixture, BrowseLikeAPersonAndItsSecondsTakeFreeSpaceOfTheWebSitesFrame)
-{
-    QCheckBox* box = check("chkLikeAPerson");
-    EXPECT_EQ(box->text(), "Browse like a person");
-    QWidget* frame = main("frmWeb");
-    for (const char* name : {"chkLikeAPerson", "lblDwell", "txtDwell"}) {
-        QWidget* placed = frame->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(placed, nullptr) << name;
-        EXPECT_TRUE(frame->rect().contains(placed->geometry())) << name;
-        for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == placed)
-                continue;
-            EXPECT_FALSE(placed->geometry().intersects(other->geometry()))
-                << name << " and " << other->objectName().toStdString();
-        }
-    }
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersonsOwnChanges)
@@ -361,13 +307,13 @@ TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersons
         QtWindowServices services;
         app::Windows windows(services, store, QtWindowServices::programFolder());
         EXPECT_FALSE(windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
-        EXPECT_EQ(windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "20") << kept;
+        EXPECT_EQ(windows.main().controls().find<QLineEdit>("txtDwell").text(), "20") << kept;
     }
     QtWindowServices services;
     {
         app::Windows windows(services, store, QtWindowServices::programFolder());
         auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"));
-        auto* dwell = windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"));
+        auto* dwell = &windows.main().controls().find<QLineEdit>("txtDwell");
         ASSERT_NE(box, nullptr);
         ASSERT_NE(dwell, nullptr);
         EXPECT_FALSE(box->isChecked());
@@ -394,24 +340,8 @@ TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersons
     SettingsStore nextStart({});
     app::Windows again(services, nextStart, QtWindowServices::programFolder());
     EXPECT_TRUE(again.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
-    EXPECT_EQ(again.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "45");
+    EXPECT_EQ(again.main().controls().find<QLineEdit>("txtDwell").text(), "45");
     ASSERT_FALSE(nextStart.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, ""}}));
-}
-
-// The active hours' button takes free space of the Cursor Movement frame; it asks for the dialog.
-TEST_F(MainWindowFixture, ActiveHoursButtonTakesFreeSpaceOfTheCursorMovementFrame)
-{
-    auto* button = main<QPushButton>("cmdActiveHours");
-    EXPECT_EQ(button->parentWidget(), main("frmMouse"));
-    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other != button) {
-            EXPECT_FALSE(button->geometry().intersects(other->geometry())) << other->objectName().toStdString();
-        }
-    }
-    EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
-    QSignalSpy asked(m_window, &MainWindow::activeHoursRequested);
-    click(button);
-    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFileAndFollowsTheStore)

@@ -165,16 +165,20 @@ TEST_F(SettingsStoreTest, EveryWriteLeavesTheFileOwnerOnlyAndOneFoundOpenToOther
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
-TEST_F(SettingsStoreTest, EachChangeIsSignalledOnceByItsKeyAndAnEqualValueIsNoChange)
+// A switch kept for the first time is a change even at its start value: a window may have shown
+// another in its place (the full-screen hold is on where a tray is present).
+TEST_F(SettingsStoreTest, EachChangeIsSignalledOnceByItsKeyAndAnEqualKeptValueIsNoChange)
 {
     SettingsStore store(report);
     std::vector<SettingsKey> changed;
     QObject::connect(&store, &SettingsStore::changed, [&changed](SettingsKey key) { changed.push_back(key); });
-    ASSERT_FALSE(store.set(SettingsKey::PauseWhileUserActive, true)); // its start value
+    ASSERT_FALSE(store.set(SettingsKey::PauseWhileUserActive, true)); // its start value, kept now
+    ASSERT_FALSE(store.set(SettingsKey::PauseWhileUserActive, true));
     ASSERT_FALSE(store.set({{SettingsKey::PauseWhileUserActive, false}, {SettingsKey::ActiveHours, "Mon 09:00-10:00"},
                             {SettingsKey::PauseOnBattery, false}}));
-    ASSERT_FALSE(store.set(SettingsKey::ActiveHours, QStringLiteral("Mon 09:00-10:00")));
-    EXPECT_EQ(changed, (std::vector{SettingsKey::PauseWhileUserActive, SettingsKey::ActiveHours}));
+    ASSERT_FALSE(store.set({{SettingsKey::ActiveHours, QStringLiteral("Mon 09:00-10:00")}, {SettingsKey::PauseOnBattery, false}}));
+    EXPECT_EQ(changed, (std::vector{SettingsKey::PauseWhileUserActive, SettingsKey::PauseWhileUserActive,
+                                    SettingsKey::ActiveHours, SettingsKey::PauseOnBattery}));
     EXPECT_FALSE(store.isOn(SettingsKey::PauseWhileUserActive));
 }
 
