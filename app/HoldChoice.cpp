@@ -18,7 +18,7 @@ HoldChoice LoadHoldChoice(const SettingsStore& store, bool trayPresent)
     try {
         choice.activeHours = ActiveHours::parse(choice.activeHours).text();
     } catch (const Failure&) {
-        choice.keepActiveHours = false; // edited by hand: the dialog shows it and says what is wrong
+        choice.keepActiveHours = false; // edited by hand: the Settings window shows it and says what is wrong
     }
     return choice;
 }

@@ -27,7 +27,7 @@ QString WithKeptCredentials(const QString& typed, const QString& kept)
 
 QString KeptText(const SettingsStore& store) { return store.text(SettingsKey::WebDriverServer); }
 
-// The store's line as a sentence of the dialog.
+// The store's line as a sentence of the Browser page.
 QString Sentence(QString line)
 {
     if (!line.isEmpty())
@@ -63,8 +63,9 @@ BrowserPlace ChooseBrowserPlace(const SettingsStore& store, const std::optional<
     const QString file = store.fileName();
     try {
         place.remote = WebDriverChoice(kept).endpoint;
-        place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; the Browser dialog, or "
-                                      "--webdriver local for one start, goes back to this machine's browser.")
+        place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; the Settings window's Browser "
+                                      "page, or --webdriver local for one start, goes back to this machine's "
+                                      "browser.")
                            .arg(QString::fromStdString(RemoteBrowserName(*place.remote)), file);
     } catch (const Failure& failure) {
         place.notes << QStringLiteral("kestrova: the WebDriver server kept in %1, %2, %3 This machine's browser "
@@ -82,7 +83,7 @@ KeptBrowser ReadKeptBrowser(const SettingsStore& store)
         if (const auto endpoint = WebDriverChoice(kept).endpoint)
             shown.name = QString::fromStdString(RemoteBrowserName(*endpoint));
     } catch (const Failure&) {
-        // Shown as written: the dialog marks it when the person tries to keep it.
+        // Shown as written: the Browser page marks it when the person tries to keep it.
     }
     return shown;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Where runs find their browser: this machine's own, or a session on a WebDriver server elsewhere.
-// A --webdriver on the command line holds for that start only; the Browser dialog keeps a server
-// in the settings store (beside the pause setting, readable by its owner alone), which every start
-// without --webdriver then uses.
+// A --webdriver on the command line holds for that start only; the Settings window's Browser page
+// keeps a server in the settings store (beside the pause setting, readable by its owner alone),
+// which every start without --webdriver then uses.
 #include "app/CommandLine.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The switch "Keep to active hours", the schedule's box, and under it a line naming the box and
-// what is wrong with a schedule that cannot be read, the box marked light red meanwhile. The Active
-// hours dialog and the Settings window's holds both show it.
+// what is wrong with a schedule that cannot be read, the box marked light red meanwhile. The
+// Settings window's holds page shows it.
 #include <QString>
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // Where runs find their web browser, this computer's own or a session on a WebDriver server or
 // Selenium Grid, kept in the settings file for the next start of the program. The URL is shown
 // without its user name and password, and a bad one is marked as a box that cannot be used is,
-// with nothing kept. The Browser dialog and the Settings window's Browser page both show it.
+// with nothing kept. The Settings window's Browser page shows it.
 #include <QString>
 #include <QWidget>
 

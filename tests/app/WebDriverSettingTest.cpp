@@ -84,7 +84,7 @@ TEST_F(WebDriverSettingTest, AKeptServerIsOwnerOnlyUsedByLaterStartsAndShownWith
     EXPECT_EQ(*later.remote, *WebDriverChoice(url).endpoint);
     ASSERT_EQ(later.notes.size(), 1);
     EXPECT_TRUE(later.notes[0].contains(QLatin1String("Firefox on http://grid.example:4444"))) << later.notes[0].toStdString();
-    EXPECT_TRUE(later.notes[0].contains(QLatin1String("Browser dialog"))) << later.notes[0].toStdString();
+    EXPECT_TRUE(later.notes[0].contains(QLatin1String("Browser page"))) << later.notes[0].toStdString();
     EXPECT_FALSE(later.notes[0].contains(QLatin1String("s3cret")));
 
     const KeptBrowser shown = ReadKeptBrowser(store());

@@ -12,8 +12,6 @@
 #include "fakes/FakeDice.h"
 #include "fakes/RecordingPointer.h"
 #include "settings/Catalogue.h"
-#include "ui/ActiveHoursDialog.h"
-#include "ui/BrowserDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/RunActions.h"
 #include "ui/SettingsWindow.h"
@@ -195,7 +193,7 @@ QString LabelOf(const QLineEdit& box)
 
 // A person who changes every control once, learning which changes the settings file keeps: each
 // is a setting kept between starts, named by its control's caption. A window or dialog that a
-// change opens has its own controls changed too, and is then closed with OK.
+// change opens has its own controls changed too, and is then closed.
 class Person {
 public:
     Names kept;
@@ -249,8 +247,8 @@ private:
         return shown;
     }
 
-    // The schedule of the active hours, a server for the browser; any other dialog has its
-    // controls changed.
+    // Each dialog has its controls changed and is accepted, but for the Settings window, which keeps
+    // a change as it is made and is closed.
     void answerDialogs()
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -258,10 +256,7 @@ private:
             if (dialog == nullptr || !dialog->isVisible() || m_answering.count(dialog))
                 continue;
             m_answering.insert(dialog);
-            if (dynamic_cast<ui::ActiveHoursDialog*>(dialog) != nullptr) {
-                dialog->findChild<QCheckBox*>()->setChecked(true);
-                dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Mon-Fri 08:30-17:30"));
-            } else if (qobject_cast<ui::SettingsWindow*>(dialog) != nullptr) {
+            if (qobject_cast<ui::SettingsWindow*>(dialog) != nullptr) {
                 // A schedule and a server first, each kept as its box is left, then every control.
                 const auto typed = [dialog](const char* name, const char* text) {
                     auto* box = dialog->findChild<QLineEdit*>(QLatin1String(name));
@@ -278,15 +273,10 @@ private:
                 });
                 changeEveryControlIn(*dialog);
                 dialog->close();
-                m_answering.erase(dialog);
-                continue;
-            } else if (qobject_cast<ui::BrowserDialog*>(dialog) != nullptr) {
-                dialog->findChild<QRadioButton*>(QStringLiteral("optWebDriver"))->click();
-                dialog->findChild<QLineEdit*>(QStringLiteral("txtWebDriverUrl"))->setText(QStringLiteral("http://grid:4444"));
             } else {
                 changeEveryControlIn(*dialog);
+                dialog->accept();
             }
-            dialog->accept();
             m_answering.erase(dialog);
         }
     }
