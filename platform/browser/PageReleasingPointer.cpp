@@ -35,6 +35,7 @@ PageReleasingPointer::~PageReleasingPointer() = default;
 void PageReleasingPointer::leftButtonDown()
 {
     m_pressed = false;
+    const auto asked = m_screen->position();
     std::string why;
     if (m_underWay) {
         std::unique_lock lock(m_underWay->mutex);
@@ -73,6 +74,14 @@ void PageReleasingPointer::leftButtonDown()
         return;
     }
     m_toldSkipped = false;
+    // Ending a page's pointer lock has the browser put the pointer back where the lock began, as
+    // it reckons it; after a full screen that reckoning is off by the window's toolbars, and click
+    // after click would climb onto them. The click goes where it was asked for.
+    if (asked) {
+        const auto now = m_screen->position();
+        if (now && (now->x != asked->x || now->y != asked->y))
+            m_screen->moveTo(*asked);
+    }
     m_screen->leftButtonDown();
     m_pressed = true;
 }

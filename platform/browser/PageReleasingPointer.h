@@ -1,7 +1,8 @@
 #pragma once
 // The screen's pointer with the browser's page let go of before each click: a page in full screen
 // covers the screen, and one with the pointer locked takes every click on one spot, until the next
-// site change. The click waits, briefly, until the browser has undone both.
+// site change. The click waits, briefly, until the browser has undone both, and is made where the
+// pointer was when it was asked for, wherever the browser put the pointer meanwhile.
 #include "platform/AsyncBrowser.h"
 #include "platform/Pointer.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <memory>
 #include <string>
@@ -29,7 +30,11 @@ public:
     {
         ++requests;
         if (atOnce)
-            m_threads.emplace_back([this, work = std::move(work)] { work(m_inner); });
+            m_threads.emplace_back([this, work = std::move(work)] {
+                if (alongside)
+                    alongside();
+                work(m_inner);
+            });
         else
             m_held.push_back(std::move(work));
     }
@@ -42,6 +47,8 @@ public:
 
     bool atOnce = false;
     int requests = 0;
+    // What the browser does meanwhile, on the worker's thread, before it answers.
+    std::function<void()> alongside;
 
 private:
     Browser& m_inner;
@@ -110,4 +117,26 @@ TEST(PageReleasingPointer, APageThatCouldNotBeLetGoGetsNoClickAndABrowserNotYetS
     EXPECT_EQ(rig.screen->calls, (std::vector<std::string>{"down", "up"}));
     ASSERT_EQ(rig.said.size(), 1u);
     EXPECT_NE(rig.said[0].find("(timeout: page took too long)"), std::string::npos) << rig.said[0];
+}
+
+TEST(PageReleasingPointer, TheClickIsMadeWhereItWasAskedForWhereverTheBrowserPutThePointerMeanwhile)
+{
+    // Ending a page's pointer lock, the browser puts the pointer back where it reckons the lock began.
+    Rig rig;
+    rig.browser.create();
+    rig.worker.atOnce = true;
+    rig.pointer.moveTo({400, 400});
+    rig.worker.alongside = [&rig] { rig.screen->placeAt({400, 313}); };
+    rig.click();
+    EXPECT_EQ(rig.screen->calls, (std::vector<std::string>{"move 400,400", "move 400,400", "down", "up"}));
+
+    // A pointer left where it was is not moved again; one whose place cannot be read is left alone.
+    rig.worker.alongside = nullptr;
+    rig.click();
+    rig.screen->readable = false;
+    rig.worker.alongside = [&rig] { rig.screen->placeAt({1, 1}); };
+    rig.click();
+    EXPECT_EQ(rig.screen->calls, (std::vector<std::string>{"move 400,400", "move 400,400", "down", "up", "down",
+                                                           "up", "down", "up"}));
+    EXPECT_TRUE(rig.said.empty());
 }

@@ -135,27 +135,24 @@ TEST_F(PageCaptureRealTest, TheScreensClicksFindThePagesFullScreenAndPointerLock
             scheduler.runFor(20);
             return shown;
         }));
-        // Under Xvfb, with no window manager, a click on the screen made while the browser's window
-        // is still being put back from full screen now and then reaches no window at all: a click
-        // lost is no matter here, one that finds the page still taken is.
+        // Each click ends the lock the page took at the one before, and the browser then puts the
+        // pointer back by its own reckoning, higher up by its toolbars: left there, the fourth
+        // click would land on them.
         constexpr int kClicks = 5;
-        int reached = 0;
         for (int n = 1; n <= kClicks; ++n) {
             // Inside the window as it stands when not full screen: a page in full screen covers it too.
             pointer.moveTo({400, 400});
             pointer.leftButtonDown();
             pointer.leftButtonUp();
-            if (!WaitUntil(5s, 20ms, [&] { return Matching(server, "GET /clicked/").size() > static_cast<std::size_t>(reached); }))
-                continue;
-            ++reached;
+            ASSERT_TRUE(WaitUntil(5s, 20ms, [&] { return Matching(server, "GET /clicked/").size() >= static_cast<std::size_t>(n); }))
+                << "click " << n << " reached no page: " << ::testing::PrintToString(server.requests());
             // Time for the page to take both again, as it will.
             ASSERT_TRUE(WaitUntil(5s, 20ms, [&] {
-                return Matching(server, "GET /fullscreen/true").size() >= static_cast<std::size_t>(reached);
+                return Matching(server, "GET /fullscreen/true").size() >= static_cast<std::size_t>(n);
             })) << ::testing::PrintToString(server.requests());
             std::this_thread::sleep_for(300ms);
         }
-        EXPECT_GE(reached, kClicks - 1) << ::testing::PrintToString(server.requests());
-        ExpectEachLaterClickFoundNeither(server, reached);
+        ExpectEachLaterClickFoundNeither(server, kClicks);
         EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
     }
 }
