@@ -32,6 +32,14 @@ if [ "${1:-}" = quick ]; then
     exec ctest --test-dir "$dir" -L unit --output-on-failure -j "$(nproc)"
 fi
 unset DISPLAY WAYLAND_DISPLAY
+# Each phase's line says when it began and how much processor time the run has used so far (user
+# and system, of the processes that have ended), so that a slow phase shows in the log itself.
+started=$SECONDS
+phase() {
+  local cpu
+  cpu=$(times | tail -n 1)
+  printf '== %s  [%ds in, %s processor time so far]\n' "$*" $((SECONDS - started)) "${cpu/ / user + } system"
+}
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)
 test_jobs=$((jobs * 3 / 2))
@@ -50,10 +58,10 @@ for variant in release sanitize; do
     options=(-DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
   fi
-  echo "== $variant build"
+  phase "$variant build"
   cmake -S . -B "$dir" -G Ninja -DKESTROVA_WERROR=ON "${options[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  echo "== $variant tests"
+  phase "$variant tests"
   # Each test runs once: one that fails, even now and then, fails the run. A leak fails a test
   # like any other fault; tests/lsan.supp names the memory that libraries keep on purpose until
   # the process ends.
@@ -62,7 +70,7 @@ for variant in release sanitize; do
     ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" || { status=1; failed+=("$variant"); }
 done
 
-echo "== fuzz targets"
+phase "fuzz targets"
 # libFuzzer needs clang. Each target runs a short while from its corpus, with the RTF dictionary;
 # new inputs go to a scratch folder, and an input that crashes is kept in the build folder.
 fuzz_dir=build-test-fuzz
@@ -81,8 +89,9 @@ else
   status=1
 fi
 
-echo "== package"
+phase "package"
 bash scripts/package.sh && bash scripts/check-package.sh || status=1
+phase "end"
 # A log is often read from its end: say there again which tests failed.
 for variant in "${failed[@]}"; do
   echo "== $variant tests that failed:"
