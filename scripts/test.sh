@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Kestrova twice (a Release build, and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of each build; then
+# UndefinedBehaviorSanitizer), runs the unit tests of the first and every test of the second; then
 # builds the rich-text reader's fuzz targets with clang and runs each briefly on its corpus, and
 # builds the Debian package once and checks it.
 #
@@ -46,20 +46,24 @@ test_jobs=$((jobs * 3 / 2))
 status=0
 failed=()
 # The plain build is what a user who picks Release gets (-O3, where the compiler warns most): it
-# must build warning-free, tests and benchmarks included. The package's own build, with the
-# packager's flags, comes last.
+# must build warning-free, tests and benchmarks included, and its unit tests pass. Every test runs
+# in the sanitizer build, where a fault of our code shows as a report; the packaged program, built
+# with the packager's flags, runs two end-to-end scenarios of its own at the end. Both test builds
+# compile in batches (KESTROVA_UNITY_BUILD), which halves their processor time.
 for variant in release sanitize; do
   dir=build-test-$variant
   options=(-DKESTROVA_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release)
+  labels=(-L unit)
   if [ "$variant" = sanitize ]; then
     # -O1 and line tables are what the sanitizers' reports need, and they build in half the time
     # of -O2 with full debugging information. The benchmarks measure nothing under the sanitizers;
     # the plain build has shown that they build.
     options=(-DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+    labels=()
   fi
   phase "$variant build"
-  cmake -S . -B "$dir" -G Ninja -DKESTROVA_WERROR=ON "${options[@]}" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DKESTROVA_WERROR=ON -DKESTROVA_UNITY_BUILD=ON "${options[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
   phase "$variant tests"
   # Each test runs once: one that fails, even now and then, fails the run. A leak fails a test
@@ -67,7 +71,7 @@ for variant in release sanitize; do
   # the process ends.
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" || { status=1; failed+=("$variant"); }
+    ctest --test-dir "$dir" "${labels[@]}" --output-on-failure -j "$test_jobs" || { status=1; failed+=("$variant"); }
 done
 
 phase "fuzz targets"
