@@ -32,13 +32,15 @@ if [ "${1:-}" = quick ]; then
     exec ctest --test-dir "$dir" -L unit --output-on-failure -j "$(nproc)"
 fi
 unset DISPLAY WAYLAND_DISPLAY
-# Each phase's line says when it began and how much processor time the run has used so far (user
-# and system, of the processes that have ended), so that a slow phase shows in the log itself.
+# Each phase's line says when it began and how much processor time the run's ended processes have
+# used so far (the script's children's user and system time, in /proc, in clock ticks).
 started=$SECONDS
+ticks=$(getconf CLK_TCK)
 phase() {
-  local cpu
-  cpu=$(times | tail -n 1)
-  printf '== %s  [%ds in, %s processor time so far]\n' "$*" $((SECONDS - started)) "${cpu/ / user + } system"
+  local fields
+  read -r -a fields <"/proc/$$/stat"
+  printf '== %s  [%d s in, %d processor-seconds so far]\n' "$*" $((SECONDS - started)) \
+    $(((fields[15] + fields[16]) / ticks))
 }
 export QT_QPA_PLATFORM=xcb
 jobs=$(nproc)

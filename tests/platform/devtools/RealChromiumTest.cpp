@@ -203,17 +203,24 @@ TEST_F(RealChromiumTest, WindowsThatPagesOpenGoAtTheNextChange)
     server.setPage("/page1", "<!doctype html><title>opener</title><body style='margin:0;height:100vh'"
                              " onmousedown=\"window.open('/popup', '_blank', 'popup,width=300,height=200');"
                              "window.open('/tab')\">");
+    // Five changes that each come after a click has opened windows: were they left, a second
+    // window of the page's would be counted at the next change.
+    const auto popups = [this] {
+        const auto requests = server.requests();
+        return std::count(requests.begin(), requests.end(), "GET /popup");
+    };
     std::size_t most = 0;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    for (int opened = 0; opened <= 5 && std::chrono::steady_clock::now() < end;) {
         show(1);
         ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() >= 1; }));
         most = std::max(most, windowCount());
         std::this_thread::sleep_for(300ms);
+        const auto before = popups();
         test::ClickInside(test::TopLevelWindows("Chromium").front());
-        std::this_thread::sleep_for(700ms);
+        opened += WaitUntil(2s, 50ms, [&] { return popups() > before; });
     }
-    EXPECT_TRUE(server.waitFor("/popup", 1s)) << "no click opened a window: the test shows nothing";
+    EXPECT_GE(popups(), 5) << "clicks opened too few windows: the test shows little";
     EXPECT_LE(most, 2u);
 }
 
