@@ -162,7 +162,8 @@ def tricks(program):
     never = sorted(set(paths) & NEVER)
     check(not never, f"a trick reached the server: {never}")
     check(not any("via=" in r.query for r in site.requests), f"a trick's own link was followed: {paths}")
-    check("/page3.html" in site.loads(), f"the honest link was not followed in 120 s: {paths}; said {said!r}")
+    check("/page3.html" in site.loads(),
+          f"the honest link was not followed in 120 s: {paths}; status lines {lines}; said {said!r}")
     links = [m["address"] for m in map(LINK_LINE.fullmatch, lines) if m]
     check_link_lines_loaded(links, site)
     refused = [line for line in said.splitlines() if "was skipped" in line]
