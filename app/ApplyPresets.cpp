@@ -17,10 +17,15 @@ std::optional<QString> TypeInto(QLineEdit& box, const QString& option, const QSt
     box.setText(text);
     if (box.text() == text)
         return std::nullopt;
-    return QStringLiteral("kestrova: --%1 %2 is taken as %3, as the box allows.").arg(option, text, box.text());
+    return TakenAsNote(option, text, box.text());
 }
 
 } // namespace
+
+QString TakenAsNote(const QString& option, const QString& given, const QString& taken)
+{
+    return QStringLiteral("--%1 %2 is taken as %3, as the box allows.").arg(option, given, taken);
+}
 
 QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window)
 {

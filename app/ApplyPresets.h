@@ -13,6 +13,8 @@ class MainWindow;
 
 namespace kestrova::app {
 
+// The note for standard error when a box's typing rule took the text of --`option` as another.
+QString TakenAsNote(const QString& option, const QString& given, const QString& taken);
 // Returns one note for each value that a typing rule changed, for standard error.
 QStringList ApplyPresets(const Presets& presets, ui::MainWindow& window);
 // Clicks Start once the event loop runs, that is once the shown window can take the click.

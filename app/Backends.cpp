@@ -5,8 +5,7 @@
 #include "platform/SystemDice.h"
 #include "platform/browser/BackgroundBrowser.h"
 #include "platform/browser/PagePointer.h"
-
-#include <string_view>
+#include "platform/browser/PageReleasingPointer.h"
 
 namespace kestrova::app {
 namespace {
@@ -30,12 +29,12 @@ bool Usable(Pointer& pointer)
 
 } // namespace
 
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, SessionKind session,
                                 const std::function<bool()>& xPointerUsable)
 {
     if (asked)
         return *asked;
-    if (browserOffScreen || (sessionType && std::string_view(sessionType) == "wayland") || !xPointerUsable())
+    if (browserOffScreen || session == SessionKind::Wayland || !xPointerUsable())
         return PointerPlace::Page;
     return PointerPlace::Screen;
 }
@@ -50,6 +49,7 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
         parts.say(PasswordOnCommandLineNote());
 
     Backends backends;
+    backends.session = parts.session;
     if (window)
         backends.windows = std::make_unique<QtWindowServices>();
     backends.clock = std::make_unique<SystemClock>();
@@ -66,7 +66,7 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
     // With no window there is no display to move a pointer on.
     const auto asked = window ? presets.pointer : std::optional(PointerPlace::Page);
     backends.place = ChoosePointerPlace(asked, presets.headless || place.remote.has_value(),
-                                        parts.sessionType, [&screen] { return Usable(*screen.pointer); });
+                                        parts.session, [&screen] { return Usable(*screen.pointer); });
     backends.driver = place.remote ? parts.remoteBrowser(*place.remote, presets.headless, presets.browserArgs)
                                    : parts.localBrowser(presets.headless, presets.browserArgs);
     backends.browser = std::make_unique<BackgroundBrowser>(*backends.driver, *backends.scheduler);
@@ -77,7 +77,9 @@ Backends CreateBackends(const Presets& presets, const Parts& parts)
         backends.screen = std::move(screen.pointer);
     } else {
         parts.say(QStringLiteral("Kestrova moves the screen's pointer."));
-        backends.pointer = std::move(screen.pointer);
+        backends.pointer = std::make_unique<PageReleasingPointer>(
+            std::move(screen.pointer), *backends.browser,
+            [say = parts.say](const std::string& line) { say(QString::fromStdString(line)); });
     }
     return backends;
 }

@@ -3,6 +3,7 @@
 // here and nowhere else, from one parsed command line, for the run with its window and the run
 // with none alike.
 #include "app/CommandLine.h"
+#include "app/Session.h"
 #include "app/WebDriverSetting.h"
 #include "platform/ActivitySource.h"
 #include "platform/AsyncBrowser.h"
@@ -25,10 +26,9 @@
 namespace kestrova::app {
 
 // The place asked for; else the page's pointer when the browser is not on this display's screen
-// (headless, or on a WebDriver server), on a Wayland session (`sessionType` "wayland", where XTest
-// reaches only Xwayland's own windows) or where the X pointer cannot be used, and the screen's
-// otherwise. `xPointerUsable` is asked only when it matters.
-PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, const char* sessionType,
+// (headless, or on a WebDriver server), on a Wayland session or where the X pointer cannot be used,
+// and the screen's otherwise. `xPointerUsable` is asked only when it matters.
+PointerPlace ChoosePointerPlace(std::optional<PointerPlace> asked, bool browserOffScreen, SessionKind session,
                                 const std::function<bool()>& xPointerUsable);
 
 // The screen's pointer and the person's input on its display, which tells the pointer's own
@@ -50,7 +50,7 @@ struct Parts {
     std::function<std::unique_ptr<OwnedBrowser>(bool headless, const std::vector<std::string>& args)> localBrowser;
     std::function<Screen()> screen; // opened only in a run with a window
     std::function<QObject*()> modalDialog; // what the scheduler waits for in a run with a window
-    const char* sessionType = nullptr; // XDG_SESSION_TYPE
+    SessionKind session = SessionKind::X11;
     std::function<void(const QString&)> say; // a line for standard error
 };
 
@@ -69,6 +69,7 @@ struct Backends {
     std::unique_ptr<OwnedBrowser> driver; // the browser's own calls, made only on the worker
     std::unique_ptr<AsyncBrowser> browser; // the driver on its worker thread
     PointerPlace place = PointerPlace::Screen; // where `pointer` moves
+    SessionKind session = SessionKind::X11; // the desktop's, which a run with no window does not use
 };
 
 // The system clock and dice, the scheduler on Qt's event loop, the browser (this machine's, or a

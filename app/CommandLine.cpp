@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NoWindowBoxes.h"
+
 #include "platform/Failure.h"
 #include "platform/ShownValue.h"
 #include "platform/browser/BrowserArgs.h"
@@ -18,6 +20,12 @@
 #include <utility>
 
 namespace kestrova::app {
+
+QString Quoted(const QString& value)
+{
+    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
+}
+
 namespace {
 
 const QString kProgram = QStringLiteral("kestrova");
@@ -25,12 +33,6 @@ const QString kProgram = QStringLiteral("kestrova");
 EndWith UsageError(const QString& what)
 {
     return {kProgram + QStringLiteral(": ") + what + QStringLiteral(" Try 'kestrova --help'.\n"), kUsageStatus};
-}
-
-// A value as the user gave it, on one line and short, whatever it holds.
-QString Quoted(const QString& value)
-{
-    return QLatin1Char('\'') + QString::fromStdString(ShownValue(value.toStdString())) + QLatin1Char('\'');
 }
 
 std::optional<double> NumberOf(const QString& text)
@@ -142,13 +144,13 @@ std::optional<QString> SetLikeAPerson(const QString& value, Presets& presets)
     return SetOnOff<&Presets::likeAPerson>(value, presets, "like-a-person");
 }
 
-// Whole seconds as digits only: the box would round a fraction, the option says what it means.
+// Whole seconds as digits only: the box would round a fraction, the option says what it means. The
+// range is the box's own.
 std::optional<QString> SetDwell(const QString& value, Presets& presets)
 {
-    bool digits = !value.isEmpty() && value.size() <= 4;
-    for (const QChar c : value)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digits || value.toInt() < kLeastDwell || value.toInt() > kMostDwell)
+    const bool digits =
+        !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    if (!digits || WhyUnusable(SettingOf(Box::Dwell), value.toStdString(), true))
         return QStringLiteral("--dwell: %1 is not a whole number of seconds from %2 to %3.")
             .arg(Quoted(value))
             .arg(kLeastDwell)
@@ -156,7 +158,6 @@ std::optional<QString> SetDwell(const QString& value, Presets& presets)
     presets.dwell = value;
     return std::nullopt;
 }
-
 
 std::optional<QString> SetPauseOnBattery(const QString& value, Presets& presets)
 {
@@ -166,6 +167,11 @@ std::optional<QString> SetPauseOnBattery(const QString& value, Presets& presets)
 std::optional<QString> SetPauseWhenFullScreen(const QString& value, Presets& presets)
 {
     return SetOnOff<&Presets::pauseWhenFullScreen>(value, presets, "pause-when-full-screen");
+}
+
+std::optional<QString> SetKeepAwake(const QString& value, Presets& presets)
+{
+    return SetOnOff<&Presets::keepAwake>(value, presets, "keep-awake");
 }
 
 // A schedule, kept in its canonical text, or "off". A blank one would never let a run act.
@@ -264,7 +270,7 @@ std::optional<QString> Switch(const QString&, Presets& presets)
 const char kDescription[] =
     "Keeps web browsing going with nobody at the keyboard: sends a web browser to addresses drawn\n"
     "at random from a list and moves and clicks the mouse pointer, for a browsing time.\n"
-    "The options preset the main window as if typed there; see kestrova(1).";
+    "The options preset the main window and the Settings window as if set there, for one start; see kestrova(1).";
 
 // Every option, in the order --help lists them and their values are checked.
 const Option kOptions[] = {
@@ -273,7 +279,7 @@ const Option kOptions[] = {
     {"list", 0, "FILE", Runs::Any, SetListFile,
      "Use the web addresses in FILE, one a line, in place of the built-in list: http or https only (a line "
      "without a scheme is taken as http); other lines are left out with a note."},
-    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes)."},
+    {"hours", 0, "N", Runs::Any, SetHours, "Browse for N hours (with --minutes), on the wall: time the machine sleeps counts too."},
     {"minutes", 0, "N", Runs::Any, SetMinutes, "And N minutes, from 1 to 60 (the window's start value is 10); with no hours, a fraction that rounds to "
      "no minute is refused."},
     {"start", 0, nullptr, Runs::Any, Switch<&Presets::start>, "Start browsing as soon as the window is shown."},
@@ -289,8 +295,8 @@ const Option kOptions[] = {
     {"webdriver", 0, "URL|local", Runs::Any, SetWebDriver,
      "Use a browser session on the WebDriver server or Selenium Grid at URL in place of this machine's browser, "
      "for this start: http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH], with ?browser=firefox for Firefox (Chrome "
-     "otherwise). 'local' uses this machine's browser for this start. The Browser dialog keeps a server for "
-     "later starts."},
+     "otherwise). 'local' uses this machine's browser for this start. The Settings window's Browser page keeps a "
+     "server for later starts."},
     {"webdriver-credentials", 0, "FILE", Runs::Any, nullptr,
      "Read the --webdriver server's user name and password from FILE, as user:password on its first line; FILE "
      "must be your own, readable by you alone. Without it, the password is taken from the environment variable "
@@ -310,7 +316,7 @@ const Option kOptions[] = {
      "--disable-dev-shm-usage, and Firefox's -width=N and -height=N."},
     {"pointer", 0, "screen|page", Runs::Any, SetPointer,
      "Move and click the screen's pointer, or a pointer inside the browser's page. Without it: the page's with "
-     "--headless or on a Wayland session or with no X pointer, else the screen's."},
+     "--headless, on a WebDriver server, on a Wayland session or with no X pointer, else the screen's."},
     {"active-hours", 0, "SPEC|off", Runs::Any, SetActiveHours,
      "Keep to active hours, for this launch only: outside them a run holds its events. SPEC is days with time "
      "ranges, such as 'Mon-Fri 08:30-12:00,13:00-17:30; Sat 22:00-02:00'; off turns the schedule off."},
@@ -319,6 +325,10 @@ const Option kOptions[] = {
     {"pause-when-full-screen", 0, "on|off", Runs::Any, SetPauseWhenFullScreen,
      "Pause while another program is full screen (X11): on or off, for this launch only; on cannot go with "
      "--no-window."},
+    {"keep-awake", 0, "on|off", Runs::Any, SetKeepAwake,
+     "Keep the screen awake during a run: on or off, for this launch only. While a run acts, the desktop is asked "
+     "through its portal or org.freedesktop.ScreenSaver not to blank or lock the screen for idleness; not while the "
+     "run is paused or held."},
     {"no-window", 0, nullptr, Runs::Any, Switch<&Presets::noWindow>,
      "Run at once with no window, no display and no tray (for servers and systemd), with this machine's browser "
      "headless or the --webdriver session and the pointer inside the page. One line an event goes to standard "
@@ -351,86 +361,6 @@ QCommandLineOption QtOption(const Option& option)
                               option.valueName ? QString::fromUtf8(option.valueName) : QString());
 }
 
-// Boxes by control name, with their texts, in the order set.
-using Settings = std::vector<std::pair<std::string, std::string>>;
-
-// An interval option of a run with no window: one box's seconds, or four for the advanced timing.
-struct IntervalOption {
-    QString option;
-    Box fixed;
-    bool advanced;
-};
-
-// The boxes that an interval option sets, with their texts, or why it cannot be used: the box's
-// own rule with the mode box as the option's --*-random leaves it.
-std::variant<Settings, QString> CheckIntervals(const IntervalOption& option, const QString& value, bool randomized)
-{
-    const QStringList texts = option.advanced ? value.split(QLatin1Char(',')) : QStringList{value};
-    if (texts.size() != (option.advanced ? 4 : 1))
-        return QStringLiteral("--%1: %2 is not four numbers of seconds separated by commas.")
-            .arg(option.option, Quoted(value));
-    Settings boxes;
-    for (int n = 0; n < texts.size(); ++n) {
-        const BoxSetting& box = option.advanced ? AlternativeOf(option.fixed, n + 1) : SettingOf(option.fixed);
-        const std::string text = texts[n].toStdString();
-        if (const auto why = WhyUnusable(box, text, randomized))
-            return QStringLiteral("--%1: %2.").arg(option.option, QString::fromStdString(*why));
-        boxes.emplace_back(box.name, text);
-    }
-    return boxes;
-}
-
-// The boxes of one kind of event in a run with no window: its interval, its four advanced ones and
-// whether its waits are random.
-struct IntervalBoxes {
-    const char* fixed;
-    const char* four;
-    const char* random;
-    Box box;
-    std::string_view randomBox;
-    std::string_view advancedBox;
-};
-
-const IntervalBoxes kIntervalBoxes[] = {
-    {"site-interval", "site-intervals", "site-random", Box::TimeIntervalWeb, control::kRndmWebTime,
-     control::kAdvancedTimingWeb},
-    {"cursor-interval", "cursor-intervals", "cursor-random", Box::TimeIntervalCursor, control::kRandomCursorMove,
-     control::kAdvancedTimingCursor},
-};
-
-
-void Tick(Settings& settings, std::string_view box, bool on) { settings.emplace_back(box, on ? "1" : "0"); }
-
-// The boxes' start texts, joined as the option would give them.
-QString StartTexts(Box box, bool advanced)
-{
-    QStringList starts;
-    for (int n = 1; n <= (advanced ? 4 : 1); ++n)
-        starts << QString::fromUtf8((advanced ? AlternativeOf(box, n) : SettingOf(box)).startText);
-    return starts.join(QLatin1Char(','));
-}
-
-// Sets one kind of event's boxes from its options, or says why it cannot. The start texts are
-// checked too: a randomized bound must fit where a fixed interval need not.
-std::optional<QString> SetIntervals(const QCommandLineParser& parser, const IntervalBoxes& kind, Settings& settings)
-{
-    const bool randomized = parser.isSet(QString::fromUtf8(kind.random));
-    Tick(settings, kind.randomBox, randomized);
-    Tick(settings, kind.advancedBox, parser.isSet(QString::fromUtf8(kind.four)));
-    for (const bool advanced : {false, true}) {
-        const QString name = QString::fromUtf8(advanced ? kind.four : kind.fixed);
-        const bool given = parser.isSet(name);
-        const auto boxes =
-            CheckIntervals({name, kind.box, advanced}, given ? parser.value(name) : StartTexts(kind.box, advanced),
-                           randomized);
-        if (const auto* wrong = std::get_if<QString>(&boxes))
-            return *wrong;
-        if (given)
-            settings.insert(settings.end(), std::get<0>(boxes).begin(), std::get<0>(boxes).end());
-    }
-    return std::nullopt;
-}
-
 // The windowed run: its boxes are the window's own.
 std::variant<Presets, EndWith> ForTheWindow(const QCommandLineParser& parser, Presets presets)
 {
@@ -458,25 +388,8 @@ std::variant<Presets, EndWith> ForNoWindow(const QCommandLineParser& parser, Pre
     presets.pointer = PointerPlace::Page;
     presets.start = true;
 
-    Settings& settings = presets.settings;
-    if (presets.likeAPerson)
-        Tick(settings, control::kLikeAPerson, *presets.likeAPerson);
-    if (presets.dwell)
-        settings.emplace_back(SettingOf(Box::Dwell).name, presets.dwell->toStdString());
-    for (const IntervalBoxes& kind : kIntervalBoxes)
-        if (const auto wrong = SetIntervals(parser, kind, settings))
-            return UsageError(*wrong);
-    const QString confine = QStringLiteral("confine");
-    Tick(settings, control::kAdvMouseClicks, parser.isSet(QStringLiteral("cursor-path")));
-    Tick(settings, control::kMouseClick, parser.isSet(QStringLiteral("click")));
-    Tick(settings, control::kConfineCursorMoves, parser.isSet(confine));
-    if (parser.isSet(confine)) {
-        const BoxSetting& box = SettingOf(Box::ConfineCursorMoves);
-        const std::string text = parser.value(confine).toStdString();
-        if (const auto why = WhyUnusable(box, text, true))
-            return UsageError(QStringLiteral("--confine: %1.").arg(QString::fromStdString(*why)));
-        settings.emplace_back(box.name, text);
-    }
+    if (const auto wrong = SetNoWindowBoxes(parser, presets))
+        return UsageError(*wrong);
     return presets;
 }
 

@@ -67,6 +67,8 @@ struct Presets {
     std::optional<QString> activeHours = std::nullopt;
     std::optional<bool> pauseOnBattery = std::nullopt;
     std::optional<bool> pauseWhenFullScreen = std::nullopt;
+    // "Keep the screen awake during a run" for this launch; the settings file keeps the choice.
+    std::optional<bool> keepAwake = std::nullopt;
     // What the window's boxes would hold for such a run, by control name, in the order given:
     // texts as typed, check boxes as "1" or "0". Checked already with the boxes' own rules.
     std::vector<std::pair<std::string, std::string>> settings = {};
@@ -87,6 +89,9 @@ inline constexpr int kUsageStatus = 2;
 // Where the password of a --webdriver server is looked for when neither its URL nor a credentials
 // file gives one.
 inline constexpr char kPasswordVariable[] = "KESTROVA_WEBDRIVER_PASSWORD";
+
+// A value as a message repeats it: quoted, on one line and short, whatever the user gave.
+QString Quoted(const QString& value);
 
 // The one line that says a password given in the --webdriver URL can be read by every account.
 QString PasswordOnCommandLineNote();

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace kestrova {
+class SettingsStore;
+}
+
 namespace kestrova::app {
 
 struct HoldChoice {
@@ -21,9 +25,9 @@ struct HoldChoice {
 
 // From the settings file; "Pause while another program is full screen" is on by default only
 // where a tray is present. A schedule that no longer parses is kept off.
-HoldChoice LoadHoldChoice(bool trayPresent);
-// Empty once written; otherwise one line that says which file could not be written.
-std::optional<QString> StoreHoldChoice(const HoldChoice& choice);
+HoldChoice LoadHoldChoice(const SettingsStore& store, bool trayPresent);
+// Empty once written; otherwise the store's line that says why not (the store reports it).
+std::optional<QString> StoreHoldChoice(SettingsStore& store, const HoldChoice& choice);
 // The choice with the command line's presets for this launch laid over it.
 HoldChoice WithPresets(HoldChoice choice, const Presets& presets);
 

@@ -1,5 +1,6 @@
 #include "Holds.h"
 
+#include "platform/StandardError.h"
 #include "platform/dbus/UPowerBattery.h"
 #include "platform/eventloop/ClockJumpWatch.h"
 #include "platform/x11/FullscreenWatch.h"
@@ -8,22 +9,9 @@
 
 #include <QSocketNotifier>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace kestrova::app {
-namespace {
 
-bool OnWayland(const char* sessionType)
-{
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (wayland && *wayland) || (sessionType && std::strcmp(sessionType, "wayland") == 0);
-}
-
-} // namespace
-
-RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, const char* sessionType,
-                   const std::function<void(const QString&)>& say)
+RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, SessionKind session)
 {
     if (choice.keepActiveHours && !choice.activeHours.empty()) {
         m_hours = std::make_unique<ActiveHoursHold>(ActiveHours::parse(choice.activeHours), m_wall, scheduler);
@@ -34,9 +22,9 @@ RunHolds::RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed
         m_battery = std::make_unique<UPowerBattery>();
     if (!choice.pauseWhenFullScreen || !windowed)
         return;
-    if (OnWayland(sessionType)) {
-        say(QStringLiteral("kestrova: on Wayland Kestrova cannot tell whether another program is full screen; "
-                           "it runs as if none were."));
+    if (session == SessionKind::Wayland) {
+        SayOnStandardError("on Wayland Kestrova cannot tell whether another program is full screen; it runs as if "
+                           "none were.");
         return;
     }
     // The run's own browser going full screen (a page may ask it to) must not hold the run.

@@ -1,16 +1,12 @@
 #pragma once
 // The hold sources built from the person's choice of holds, with their watches on Qt's event loop.
 #include "app/HoldChoice.h"
+#include "app/Session.h"
 #include "platform/HoldSource.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemWallClock.h"
 
-#include <QString>
-
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 class QSocketNotifier;
@@ -28,10 +24,9 @@ namespace kestrova::app {
 // Hand `sources()` to the engine, and take them back before this goes.
 class RunHolds {
 public:
-    // `windowed`: a run with a window on an X session may watch full-screen programs; `say` gets
-    // the one line that tells why it cannot.
-    RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, const char* sessionType,
-             const std::function<void(const QString&)>& say);
+    // `windowed`: a run with a window on an X session may watch full-screen programs; on Wayland
+    // one line on standard error tells why it cannot.
+    RunHolds(const HoldChoice& choice, Scheduler& scheduler, bool windowed, SessionKind session);
     ~RunHolds();
     RunHolds(const RunHolds&) = delete;
     RunHolds& operator=(const RunHolds&) = delete;

@@ -1,23 +1,19 @@
 #include "NoWindow.h"
 
-#include "Backends.h"
-#include "Holds.h"
+#include "ApplyPresets.h"
+#include "Assembly.h"
 #include "NoWindowParts.h"
 #include "RealParts.h"
 
-#include "platform/eventloop/SignalExit.h"
-#include "run/Engine.h"
+#include "platform/StandardError.h"
+#include "platform/qt/SettingsStore.h"
 #include "settings/Catalogue.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace kestrova::app {
 namespace {
-
-void Say(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
 
 // As the window's boxes would take them: a typing rule may change a browsing time, and says so.
 void SetBoxes(const Presets& presets, CommandLineControls& controls)
@@ -28,8 +24,8 @@ void SetBoxes(const Presets& presets, CommandLineControls& controls)
         const std::string name(SettingOf(box).name);
         controls.setText(name, given->toStdString());
         if (controls.text(name) != given->toStdString())
-            Say(QStringLiteral("kestrova: --%1 %2 is taken as %3, as the box allows.")
-                    .arg(QLatin1String(option), *given, QString::fromStdString(controls.text(name))));
+            SayOnStandardError(
+                TakenAsNote(QLatin1String(option), *given, QString::fromStdString(controls.text(name))).toStdString());
     };
     type(presets.hours, Box::BrowsingHours, "hours");
     type(presets.minutes, Box::BrowsingMinutes, "minutes");
@@ -46,37 +42,30 @@ void SetBoxes(const Presets& presets, CommandLineControls& controls)
 int RunWithoutWindow(const Presets& presets, int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    // Where QSettings keeps the remembered WebDriver server: the user's configuration folder.
-    QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
-    QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
+    NameTheProgram();
 
-    Backends backends = CreateBackends(presets, RealParts());
-    // What a run with no window brings of its own: the boxes as texts, and the services on
-    // standard error and standard output.
+    const SettingsStore store([](const QString& line) { SayOnStandardError(line.toStdString()); });
+    Backends backends = CreateBackends(presets, RealParts(store));
+    // What a run with no window brings of its own: the boxes as texts, the services on standard
+    // error and standard output, and a pointer watched for its status lines; no display to watch
+    // for full screen.
     StatusLines status(stdout);
     CommandLineControls controls(status);
     StandardErrorServices services(status);
-    // Before the engine, which lets go of them as it goes; no display to watch for full screen.
-    const RunHolds holds(WithPresets(LoadHoldChoice(false), presets), *backends.scheduler, false, nullptr, Say);
     WatchedPointer pointer(*backends.pointer);
     StatusLineObserver statusLines(status, pointer);
-    Engine engine(Platform{*backends.scheduler, *backends.dice, pointer, *backends.browser, services, controls,
-                           *backends.activity});
+    ProgramEndsWithRun end(services);
+    Assembly assembly(backends, ModeParts{services, controls, pointer, false},
+                      WithPresets(LoadHoldChoice(store, false), presets), store, presets.keepAwake);
+    Engine& engine = assembly.engine();
+    // Nobody sits at its keyboard.
     engine.SetPauseWhileUserActive(false);
-    engine.SetPagePointerShared(backends.place == PointerPlace::Page);
     engine.AddObserver(statusLines);
-    engine.SetHolds(holds.sources());
+    engine.AddObserver(end);
 
     SetBoxes(presets, controls);
-    const auto signalWatch = ExitOnSignals([&engine] { engine.Exit(); });
-    QTimer::singleShot(0, &application, [&] {
-        engine.Start({presets.listFile.value_or(QString()).toStdString()});
-        if (engine.SurfActive() != Engine::kSet) {
-            // Said already on standard error.
-            QCoreApplication::exit(1);
-            return;
-        }
-    });
+    QTimer::singleShot(0, &application,
+                       [&] { engine.Start({presets.listFile.value_or(QString()).toStdString()}); });
     const int loop = QCoreApplication::exec();
     return services.failed() ? 1 : loop;
 }

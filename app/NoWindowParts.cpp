@@ -1,5 +1,6 @@
 #include "NoWindowParts.h"
 
+#include "platform/StandardError.h"
 #include "settings/Catalogue.h"
 #include "settings/TypingRules.h"
 
@@ -17,29 +18,8 @@ StatusLines::StatusLines(std::FILE* out, TimeOfDay timeOfDay) : m_out(out), m_ti
 
 void StatusLines::write(std::string_view what)
 {
-    std::string line = m_timeOfDay();
-    line.push_back(' ');
-    line.reserve(line.size() + what.size() + 1);
-    for (std::size_t i = 0; i < what.size(); ++i) {
-        const auto c = static_cast<unsigned char>(what[i]);
-        // One event, one line.
-        if (c == '\r' || c == '\n') {
-            line.push_back(' ');
-            continue;
-        }
-        // What a list line or a page carries must not steer the terminal: control characters,
-        // those of UTF-8 (U+0080 to U+009F) among them, are shown as escapes.
-        const bool c1 = c == 0xC2 && i + 1 < what.size() && static_cast<unsigned char>(what[i + 1]) >= 0x80
-                        && static_cast<unsigned char>(what[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c1 ? static_cast<unsigned char>(what[++i]) : c);
-            line.append(escape);
-            continue;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-    line.push_back('\n');
+    // One event, one line, which what a list line or a page carries must not steer.
+    const std::string line = m_timeOfDay() + ' ' + TerminalLine(what) + '\n';
     std::fputs(line.c_str(), m_out);
     std::fflush(m_out);
 }
@@ -108,14 +88,13 @@ std::string MessageLine(std::string_view text, std::string_view title)
 void StandardErrorServices::messageBox(std::string_view text, std::string_view title)
 {
     m_failed = true;
-    std::fprintf(stderr, "kestrova: %s\n", MessageLine(text, title).c_str());
+    SayOnStandardError(MessageLine(text, title));
 }
 
-void StandardErrorServices::restoreMainWindow()
+void ProgramEndsWithRun::runEnded()
 {
-    // After the handler in progress: a message that it shows next still counts.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { QCoreApplication::exit(status()); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { QCoreApplication::exit(m_services.status()); }, Qt::QueuedConnection);
 }
 
 void WatchedPointer::moveTo(ScreenPoint p)

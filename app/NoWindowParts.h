@@ -53,7 +53,7 @@ private:
 std::string MessageLine(std::string_view text, std::string_view title);
 
 // Messages go to standard error, and a message means the run failed: the program then ends with
-// status 1. The end of a run, or endProgram, ends the event loop; skipped events are status lines.
+// status 1. endProgram ends the event loop; a report is a status line.
 class StandardErrorServices final : public WindowServices {
 public:
     explicit StandardErrorServices(StatusLines& status) : m_status(status) {}
@@ -61,8 +61,8 @@ public:
     void endProgram() override;
     void messageBox(std::string_view text, std::string_view title) override;
     void closeWindow(SecondaryWindow) override {}
-    // The main window comes back when a run has ended: with no window, the program ends.
-    void restoreMainWindow() override;
+    // No window to bring back; the run's end ends the program (ProgramEndsWithRun).
+    void restoreMainWindow() override {}
     void report(std::string_view line) override { m_status.write(line); }
 
     bool failed() const { return m_failed; }
@@ -71,6 +71,18 @@ public:
 private:
     StatusLines& m_status;
     bool m_failed = false;
+};
+
+// The run is the program: when it is over, or a Start could not begin it, the program ends, with
+// the status that `services` gives once the handler in progress is done (a message that it shows
+// next still counts).
+class ProgramEndsWithRun final : public RunObserver {
+public:
+    explicit ProgramEndsWithRun(const StandardErrorServices& services) : m_services(services) {}
+    void runEnded() override;
+
+private:
+    const StandardErrorServices& m_services;
 };
 
 // The run's pointer, passed through, with what each cursor move did kept for its status line.
@@ -98,7 +110,8 @@ private:
 
 // The run as status lines: each page shown ("page http://..."; the same address again is another
 // page), each page reached by a link ("link http://..."), each burst of the wheel ("scroll down
-// 300") and each cursor move made, as `pointer` saw it.
+// 300"), each cursor move made, as `pointer` saw it, each event skipped with no box to blame (the
+// controls tell of the others) and the note about the list file.
 class StatusLineObserver final : public RunObserver {
 public:
     StatusLineObserver(StatusLines& status, WatchedPointer& pointer) : m_status(status), m_pointer(pointer) {}
@@ -114,6 +127,12 @@ public:
     // Written once the pointer has carried the move out: a browser that answers nothing (stopped,
     // or swamped) gets a line that says so in place of one for a move that never happened.
     void cursorMoveMade() override;
+    void eventSkipped(const SkippedEvent& skipped) override
+    {
+        if (skipped.box.empty())
+            m_status.write(SkippedLine(skipped));
+    }
+    void noteMade(std::string_view note) override { m_status.write(note); }
     // "held: on battery" when a hold begins, "resumed after: on battery" when none applies any more.
     void holdChanged(const std::string& which) override
     {

@@ -3,42 +3,38 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
-#include "platform/Platform.h"
-#include "platform/eventloop/SignalExit.h"
-#include "ui/ActiveHoursDialog.h"
+#include "platform/StandardError.h"
 #include "ui/WindowControls.h"
 
 #include <QAction>
 #include <QSystemTrayIcon>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace kestrova::app {
 
-Program::Program(Backends backends, const Presets& presets)
+Program::Program(Backends backends, SettingsStore& store, const Presets& presets)
     : m_backends(std::move(backends)),
-      m_remembered(LoadHoldChoice(QSystemTrayIcon::isSystemTrayAvailable())),
-      m_holdChoice(WithPresets(m_remembered, presets)),
-      m_windows(*m_backends.windows, QtWindowServices::programFolder()),
-      m_engine(Platform{*m_backends.scheduler, *m_backends.dice, *m_backends.pointer, *m_backends.browser,
-                        *m_backends.windows, m_windows.main().controls(), *m_backends.activity}),
+      m_store(store),
+      m_holdChoice(WithPresets(LoadHoldChoice(store, QSystemTrayIcon::isSystemTrayAvailable()), presets)),
+      m_windows(*m_backends.windows, store, QtWindowServices::programFolder()),
+      m_assembly(m_backends, ModeParts{*m_backends.windows, m_windows.main().controls(), *m_backends.pointer, true},
+                 m_holdChoice, store, presets.keepAwake),
+      m_engine(m_assembly.engine()),
       m_tray(m_windows.main(), [this] { return m_engine.CurrentStamp(); })
 {
     m_engine.AddObserver(m_windows.main().currentSite());
     m_engine.AddObserver(m_tray.observer());
+    m_engine.AddObserver(m_standardError);
     m_engine.SetPauseWhileUserActive(m_tray.pauseWhileUserActive());
-    m_engine.SetPagePointerShared(m_backends.place == PointerPlace::Page);
     QObject::connect(&m_tray, &ui::TrayIcon::pauseWhileUserActiveChanged, &m_tray,
                      [this](bool on) { m_engine.SetPauseWhileUserActive(on); });
-    holdsChosen(m_remembered, m_holdChoice);
+    // The one path of a kept setting's change, from the tray's switches and the Settings window alike;
+    // before the tray's switches, which show what this launch then keeps to.
+    QObject::connect(&store, &SettingsStore::changed, &m_tray, [this](SettingsKey key) { keptChanged(key); });
     addHoldSwitches();
-    QObject::connect(&m_windows.main(), &ui::MainWindow::activeHoursRequested, &m_windows.main(),
-                     [this] { askActiveHours(); });
 
-    // The kept server; one that the Browser dialog keeps now takes over at the next start.
-    m_tray.setBrowser(ReadKeptBrowser().name);
-    QObject::connect(&m_windows.browser(), &ui::BrowserDialog::browserKept, &m_tray, [this](const QString& name) {
+    // The kept server; one that the Settings window keeps now takes over at the next start.
+    m_tray.setBrowser(ReadKeptBrowser(store).name);
+    QObject::connect(&m_windows.settings(), &ui::SettingsWindow::browserKept, &m_tray, [this](const QString& name) {
         m_tray.setBrowser((name.isEmpty() ? QStringLiteral("this computer's") : name)
                           + QStringLiteral(", from the next start"));
     });
@@ -58,77 +54,64 @@ Program::Program(Backends backends, const Presets& presets)
     });
     QObject::connect(&main, &ui::MainWindow::stopRequested, &main, [this, guarded] { guarded([this] { m_engine.Stop(); }); });
     QObject::connect(&main, &ui::MainWindow::exitRequested, &main, [this] { m_engine.Exit(); });
-    m_signals = ExitOnSignals([this] { m_engine.Exit(); });
 }
 
-namespace {
-
-void SayLine(const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
-
-} // namespace
-
-// The holds anew, for the run going on and those to come; a change the person made is remembered.
-void Program::holdsChosen(const HoldChoice& remembered, const HoldChoice& now)
+// A hold the person changed holds from now on, for the run going on and those to come; the others
+// keep to what this launch was started with.
+void Program::keptChanged(SettingsKey key)
 {
-    if (remembered != m_remembered) {
-        m_remembered = remembered;
-        if (const auto failed = StoreHoldChoice(m_remembered))
-            SayLine(*failed);
+    const HoldChoice kept = LoadHoldChoice(m_store, QSystemTrayIcon::isSystemTrayAvailable());
+    const HoldChoice before = m_holdChoice;
+    switch (key) {
+    case SettingsKey::KeepActiveHours:
+        m_holdChoice.keepActiveHours = kept.keepActiveHours;
+        break;
+    case SettingsKey::ActiveHours:
+        m_holdChoice.activeHours = kept.activeHours;
+        break;
+    case SettingsKey::PauseOnBattery:
+        m_holdChoice.pauseOnBattery = kept.pauseOnBattery;
+        break;
+    case SettingsKey::PauseWhenFullScreen:
+        m_holdChoice.pauseWhenFullScreen = kept.pauseWhenFullScreen;
+        break;
+    default:
+        return; // not a hold; the pause follows the main window's check box, which follows the store
     }
-    m_holdChoice = now;
-    m_engine.SetHolds({});
-    m_holds.reset();
-    m_holds = std::make_unique<RunHolds>(m_holdChoice, *m_backends.scheduler, true, std::getenv("XDG_SESSION_TYPE"),
-                                         SayLine);
-    m_engine.SetHolds(m_holds->sources());
+    if (m_holdChoice != before)
+        m_assembly.keepTo(m_holdChoice);
 }
 
-// The active hours' dialog, from the tray or the main window; OK keeps what it says.
-void Program::askActiveHours()
-{
-    const auto chosen =
-        ui::ActiveHoursDialog::Ask({m_holdChoice.keepActiveHours, m_holdChoice.activeHours}, &m_windows.main());
-    if (!chosen)
-        return;
-    HoldChoice remembered = m_remembered;
-    HoldChoice now = m_holdChoice;
-    remembered.keepActiveHours = now.keepActiveHours = chosen->keep;
-    remembered.activeHours = now.activeHours = chosen->schedule;
-    holdsChosen(remembered, now);
-    m_keepActiveHours->setChecked(now.keepActiveHours);
-}
-
-// The tray's switches of the holds, before its Exit.
+// The tray's switches of the holds, before Settings… and Exit: each writes to the store, and shows
+// what this launch keeps to.
 void Program::addHoldSwitches()
 {
-    QMenu& menu = m_tray.menu();
-    QAction* exit = menu.actions().isEmpty() ? nullptr : menu.actions().last();
-    const auto addSwitch = [&](const char* text, bool HoldChoice::*setting) {
-        auto* action = new QAction(QString::fromUtf8(text), &menu); // owned by the menu
+    using Place = ui::TrayIcon::MenuPlace;
+    const auto addSwitch = [&](const char* text, SettingsKey key, bool HoldChoice::*setting) {
+        QAction* action = &m_tray.addEntry(Place::Holds, QString::fromUtf8(text));
         action->setCheckable(true);
         action->setChecked(m_holdChoice.*setting);
-        menu.insertAction(exit, action);
-        if (setting == &HoldChoice::keepActiveHours)
-            m_keepActiveHours = action;
-        QObject::connect(action, &QAction::triggered, &menu, [this, setting, action](bool on) {
-            if (setting == &HoldChoice::keepActiveHours && on && m_holdChoice.activeHours.empty()) {
-                action->setChecked(false); // a schedule first
-                askActiveHours();
+        QObject::connect(&m_store, &SettingsStore::changed, action, [this, key, setting, action](SettingsKey changed) {
+            if (changed == key)
+                action->setChecked(m_holdChoice.*setting);
+        });
+        QObject::connect(action, &QAction::triggered, action, [this, key, action](bool on) {
+            if (key == SettingsKey::KeepActiveHours && on && m_holdChoice.activeHours.empty()) {
+                action->setChecked(false); // a schedule first: where it is set
+                m_windows.openSettings(ui::SettingsPage::Holds);
                 return;
             }
-            HoldChoice remembered = m_remembered;
-            HoldChoice now = m_holdChoice;
-            remembered.*setting = now.*setting = on;
-            holdsChosen(remembered, now);
+            // One that cannot be written holds until the end all the same; the store says why. The
+            // file may have kept this value already while the command line set another for this
+            // launch: then nothing changes in the store, and the launch takes it here.
+            m_store.set(key, on);
+            keptChanged(key);
         });
     };
-    addSwitch("Keep to active hours", &HoldChoice::keepActiveHours);
-    auto* dialog = new QAction(QStringLiteral("Active hours\u2026"), &menu);
-    menu.insertAction(exit, dialog);
-    QObject::connect(dialog, &QAction::triggered, &menu, [this] { askActiveHours(); });
-    addSwitch("Pause on battery", &HoldChoice::pauseOnBattery);
-    addSwitch("Pause while another program is full screen", &HoldChoice::pauseWhenFullScreen);
-    menu.insertSeparator(exit);
+    addSwitch("Keep to active hours", SettingsKey::KeepActiveHours, &HoldChoice::keepActiveHours);
+    addSwitch("Pause on battery", SettingsKey::PauseOnBattery, &HoldChoice::pauseOnBattery);
+    addSwitch("Pause while another program is full screen", SettingsKey::PauseWhenFullScreen,
+              &HoldChoice::pauseWhenFullScreen);
 }
 
 } // namespace kestrova::app

@@ -1,16 +1,11 @@
 #pragma once
-// The whole program put together: the real backends, the windows and the engine, with the main
-// window's buttons handed to the engine and the current-site box and the tray told of its runs.
+// The run with a window: the windows and the tray on the one assembly, with the main window's
+// buttons handed to the engine and the current-site box and the tray told of its runs.
+#include "app/Assembly.h"
 #include "app/Backends.h"
-#include "app/Holds.h"
+#include "app/StandardErrorObserver.h"
 #include "app/Windows.h"
-#include "run/Engine.h"
 #include "ui/TrayIcon.h"
-
-#include <QSocketNotifier>
-
-#include <memory>
-#include <optional>
 
 class QAction;
 
@@ -19,26 +14,27 @@ namespace kestrova::app {
 class Program {
 public:
     // On the backends of a run with a window; the command line's holds count for this launch.
-    explicit Program(Backends backends, const Presets& presets = {});
+    // `store` keeps the settings and must outlive the program.
+    Program(Backends backends, SettingsStore& store, const Presets& presets = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     ui::MainWindow& mainWindow() { return m_windows.main(); }
+    // The holds this launch keeps to now.
+    const HoldChoice& holdChoice() const { return m_holdChoice; }
 
 private:
     void addHoldSwitches();
-    void askActiveHours();
-    void holdsChosen(const HoldChoice& remembered, const HoldChoice& now);
+    void keptChanged(SettingsKey key);
 
     Backends m_backends;
-    HoldChoice m_remembered; // what the settings file keeps
-    HoldChoice m_holdChoice; // what this launch keeps to
-    std::unique_ptr<RunHolds> m_holds; // before the engine, which lets go of them as it goes
+    SettingsStore& m_store;
+    HoldChoice m_holdChoice; // what this launch keeps to: the settings file's, the command line's laid over it
     Windows m_windows;
-    Engine m_engine;
+    StandardErrorObserver m_standardError;
+    Assembly m_assembly;
+    Engine& m_engine; // the assembly's
     ui::TrayIcon m_tray;
-    std::unique_ptr<QSocketNotifier> m_signals;
-    QAction* m_keepActiveHours = nullptr; // the tray's switch, owned by its menu
 };
 
 } // namespace kestrova::app

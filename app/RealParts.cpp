@@ -1,19 +1,18 @@
 #include "RealParts.h"
 
-#include "platform/browser/ChosenBrowser.h"
+#include "ChosenBrowser.h"
+
+#include "platform/StandardError.h"
 #include "platform/webdriver/RemoteWebDriverBrowser.h"
 #include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Pointer.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace kestrova::app {
 
-Parts RealParts()
+Parts RealParts(const SettingsStore& store)
 {
     return Parts{
-        .browserPlace = ChooseBrowserPlace,
+        .browserPlace = [&store](const std::optional<WebDriverChoice>& given) { return ChooseBrowserPlace(store, given); },
         .remoteBrowser = [](const WebDriverEndpoint& remote, bool headless,
                             const std::vector<std::string>& args) -> std::unique_ptr<OwnedBrowser> {
             // The program's own headless switch comes last, where it wins over any other.
@@ -32,8 +31,8 @@ Parts RealParts()
             return Screen{std::move(pointer), std::move(activity)};
         },
         .modalDialog = QtWindowServices::modalDialog,
-        .sessionType = std::getenv("XDG_SESSION_TYPE"),
-        .say = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); },
+        .session = SessionKindHere(),
+        .say = [](const QString& line) { SayOnStandardError(line.toStdString()); },
     };
 }
 

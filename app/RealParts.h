@@ -5,6 +5,7 @@
 
 namespace kestrova::app {
 
-Parts RealParts();
+// The kept WebDriver server is read from `store`, which must outlive the parts.
+Parts RealParts(const SettingsStore& store);
 
 } // namespace kestrova::app

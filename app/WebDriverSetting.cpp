@@ -1,15 +1,11 @@
 #include "WebDriverSetting.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/KeptSettings.h"
-#include "platform/qt/SettingsHome.h"
-
-#include <QSettings>
+#include "platform/qt/SettingsStore.h"
 
 namespace kestrova::app {
 namespace {
 
-const QString kKey = QStringLiteral("browser/webdriver");
 const QString kHidden = QStringLiteral("***");
 
 QString Shown(const QString& url) { return QString::fromStdString(WithoutCredentials(url.toStdString())); }
@@ -29,19 +25,14 @@ QString WithKeptCredentials(const QString& typed, const QString& kept)
     return QString(typed).replace(typedScheme + 3, kHidden.size(), credentials);
 }
 
-std::optional<QString> Store(const QString& endpoint)
-{
-    if (!SettingsHaveAHome())
-        return QStringLiteral("%1; the browser cannot be kept.").arg(QLatin1String(kNoSettingsHome));
-    const auto failed = WriteKeptSettings({{kKey, endpoint.isEmpty() ? QVariant() : QVariant(endpoint)}});
-    if (!failed)
-        return std::nullopt;
-    return QStringLiteral("The settings file %1 cannot be written.").arg(*failed);
-}
+QString KeptText(const SettingsStore& store) { return store.text(SettingsKey::WebDriverServer); }
 
-QString KeptText()
+// The store's line as a sentence of the Browser page.
+QString Sentence(QString line)
 {
-    return SettingsHaveAHome() ? QSettings().value(kKey).toString() : QString();
+    if (!line.isEmpty())
+        line[0] = line[0].toUpper();
+    return line;
 }
 
 // A user name with a password before the host: "http://ann:secret@grid:4444".
@@ -55,26 +46,26 @@ bool KeepsAPassword(const QString& url)
 
 } // namespace
 
-BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
+BrowserPlace ChooseBrowserPlace(const SettingsStore& store, const std::optional<WebDriverChoice>& given)
 {
     BrowserPlace place;
-    // An older copy or a restored backup may have left the file readable by every account.
-    if (SettingsHaveAHome() && MakeKeptSettingsOwnerOnly() && KeepsAPassword(KeptText()))
+    if (store.madeOwnerOnlyAtStart() && KeepsAPassword(KeptText(store)))
         place.notes << QStringLiteral("kestrova: the settings file %1 keeps a WebDriver server's password and could "
                                       "be read by other accounts; it is now readable by its owner alone.")
-                           .arg(QSettings().fileName());
+                           .arg(store.fileName());
     if (given) {
         place.remote = given->endpoint;
         return place;
     }
-    const QString kept = KeptText();
+    const QString kept = KeptText(store);
     if (kept.isEmpty())
         return place;
-    const QString file = QSettings().fileName();
+    const QString file = store.fileName();
     try {
         place.remote = WebDriverChoice(kept).endpoint;
-        place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; the Browser dialog, or "
-                                      "--webdriver local for one start, goes back to this machine's browser.")
+        place.notes << QStringLiteral("kestrova: the browser is %1, as kept in %2; the Settings window's Browser "
+                                      "page, or --webdriver local for one start, goes back to this machine's "
+                                      "browser.")
                            .arg(QString::fromStdString(RemoteBrowserName(*place.remote)), file);
     } catch (const Failure& failure) {
         place.notes << QStringLiteral("kestrova: the WebDriver server kept in %1, %2, %3 This machine's browser "
@@ -84,30 +75,30 @@ BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given)
     return place;
 }
 
-KeptBrowser ReadKeptBrowser()
+KeptBrowser ReadKeptBrowser(const SettingsStore& store)
 {
-    const QString kept = KeptText();
+    const QString kept = KeptText(store);
     KeptBrowser shown{Shown(kept), {}};
     try {
         if (const auto endpoint = WebDriverChoice(kept).endpoint)
             shown.name = QString::fromStdString(RemoteBrowserName(*endpoint));
     } catch (const Failure&) {
-        // Shown as written: the dialog marks it when the person tries to keep it.
+        // Shown as written: the Browser page marks it when the person tries to keep it.
     }
     return shown;
 }
 
-std::optional<NotKept> KeepBrowser(const std::optional<QString>& typed)
+std::optional<NotKept> KeepBrowser(SettingsStore& store, const std::optional<QString>& typed)
 {
-    const QString text = typed ? WithKeptCredentials(typed->trimmed(), KeptText()) : QString();
+    const QString text = typed ? WithKeptCredentials(typed->trimmed(), KeptText(store)) : QString();
     try {
         if (typed)
             ParseWebDriverEndpoint(text.toStdString());
     } catch (const Failure& failure) {
         return NotKept{true, QString::fromStdString(failure.what())};
     }
-    if (auto failed = Store(text))
-        return NotKept{false, *failed};
+    if (auto failed = store.set(SettingsKey::WebDriverServer, text))
+        return NotKept{false, Sentence(*failed)};
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where runs find their browser: this machine's own, or a session on a WebDriver server elsewhere.
-// A --webdriver on the command line holds for that start only; the Browser dialog keeps a server
-// in the settings file (QSettings, beside the pause setting, in ~/.config/kestrova/kestrova.conf,
-// readable by its owner alone), which every start without --webdriver then uses.
+// A --webdriver on the command line holds for that start only; the Settings window's Browser page
+// keeps a server in the settings store (beside the pause setting, readable by its owner alone),
+// which every start without --webdriver then uses.
 #include "app/CommandLine.h"
 #include "platform/webdriver/WebDriverEndpoint.h"
 
@@ -10,6 +10,10 @@
 #include <QStringList>
 
 #include <optional>
+
+namespace kestrova {
+class SettingsStore;
+}
 
 namespace kestrova::app {
 
@@ -19,16 +23,16 @@ struct BrowserPlace {
 };
 
 // `given` is the command line's --webdriver, which holds for this start and leaves the settings
-// file as it is; without it the kept one holds. Needs the application's names set, as QSettings
-// does.
-BrowserPlace ChooseBrowserPlace(const std::optional<WebDriverChoice>& given);
+// file as it is; without it the kept one holds. Its notes also say when the store found the file
+// readable by other accounts at start and the file keeps a password.
+BrowserPlace ChooseBrowserPlace(const SettingsStore& store, const std::optional<WebDriverChoice>& given);
 
 // The server the settings file keeps, as a person may see it.
 struct KeptBrowser {
     QString url; // as written, with "***" for its user name and password; empty: this machine's browser
     QString name; // "Chrome on http://grid:4444"; empty when `url` names no server a run could use
 };
-KeptBrowser ReadKeptBrowser();
+KeptBrowser ReadKeptBrowser(const SettingsStore& store);
 
 // Why a browser was not kept: the URL cannot be used, or the settings file cannot be written.
 struct NotKept {
@@ -39,6 +43,6 @@ struct NotKept {
 // Keeps `typed` for later starts: a URL as --webdriver takes it, or with none this machine's
 // browser. A "***" where the user name and password go stands for those kept already, so that the
 // URL can be shown and given back without them.
-std::optional<NotKept> KeepBrowser(const std::optional<QString>& typed);
+std::optional<NotKept> KeepBrowser(SettingsStore& store, const std::optional<QString>& typed);
 
 } // namespace kestrova::app

@@ -1,24 +1,32 @@
 #pragma once
 // The program's windows: the main window, the two advanced timing windows, the help viewer and the
-// Browser dialog, loaded hidden, and made known to the window services that show, restore and close them.
+// Settings window, loaded hidden, and made known to the window services that show, restore and close them.
 #include "platform/qt/QtWindowServices.h"
+#include "platform/qt/SettingsStore.h"
 #include "ui/AdvancedTimingWindow.h"
-#include "ui/BrowserDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingsWindow.h"
 #include "ui/help/HelpViewer.h"
+
+#include <QLineEdit>
+
+#include <optional>
 
 namespace kestrova::app {
 
 class Windows {
 public:
-    // `programFolder` holds the help documents and is where the Load File dialog opens.
-    Windows(QtWindowServices& services, const QString& programFolder);
+    // `programFolder` holds the help documents and is where the Load File dialog opens; the
+    // windows' kept settings are read from and written to `store`, which must outlive them.
+    Windows(QtWindowServices& services, SettingsStore& store, const QString& programFolder);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
     ui::MainWindow& main() { return m_main; }
-    ui::BrowserDialog& browser() { return m_browser; }
+    ui::SettingsWindow& settings() { return m_settings; }
+    // Shows the Settings window, at `page` when one is named, else at the page it showed last.
+    void openSettings(std::optional<ui::SettingsPage> page = std::nullopt);
 
 private:
     QtWindowServices& m_services;
@@ -26,9 +34,12 @@ private:
     ui::AdvancedTimingWindow m_advancedCursor{ui::AdvancedTimingWindow::Kind::Cursor};
     ui::AdvancedTimingWindow m_advancedWeb{ui::AdvancedTimingWindow::Kind::Web};
     ui::help::HelpViewer m_help;
+    // The seconds on a page as a run reads them, by the box's name: the Settings window's Reading
+    // page shows and changes them, and this box follows the store as that page's box does.
+    QLineEdit m_dwell;
     ui::MainWindow m_main;
-    // Over the main window, whose Browser button opens it.
-    ui::BrowserDialog m_browser;
+    // Over the main window, whose Settings… button opens it.
+    ui::SettingsWindow m_settings;
 };
 
 } // namespace kestrova::app

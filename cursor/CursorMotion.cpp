@@ -108,19 +108,13 @@ bool CursorMotion::MoveCursor(std::int16_t confine, std::string_view confineText
     return true;
 }
 
-// The next step is due one step time after the step just taken was due, or after it ran when it
-// ran late: steps held up by a stall (a busy machine, a modal dialog) then go on at their pace
-// from where they stopped instead of all at once. The clock counts whole milliseconds, so a step
-// is late only when the next, due a step time after it was due, would fall in the millisecond it
-// ran in; short of that the sub-millisecond remainders add up and keep the exact pace.
+// Each step is due at its place on the path's plan, counted from step 0, so that the work of a
+// step and a timer's lateness are made up by the next step instead of added to it. The scheduler
+// counts whole milliseconds: a step is set for the millisecond it falls in.
 void CursorMotion::scheduleNext()
 {
     Path& path = *m_path;
-    const std::chrono::microseconds ran = std::chrono::milliseconds(m_timing.scheduler().now());
-    if (ran > path.due + kStepTime - std::chrono::milliseconds(1))
-        path.due = ran;
-    path.due += kStepTime;
-    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(path.due).count();
+    const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(dueOf(path, path.next)).count();
     path.task = m_timing.scheduler().at(due, [this] { step(); });
 }
 
@@ -128,6 +122,10 @@ void CursorMotion::step()
 {
     Path& path = *m_path;
     path.task = 0;
+    // Held up: the plan starts again from this step, which is due now.
+    const std::chrono::microseconds now = std::chrono::milliseconds(m_timing.scheduler().now());
+    if (now - dueOf(path, path.next) > kCatchUp)
+        path.origin = now - path.next * kStepTime;
     // No final placement on the target and no closing click: the pointer stays on the last step,
     // or where the person's hand took it.
     if (path.next >= path.steps || (path.handOnPointer && path.handOnPointer()) || !takeStep()) {

@@ -19,6 +19,10 @@ class CursorMotion {
 public:
     // The time from one step of a path to the next, and from the last step to the end of the move.
     static constexpr std::chrono::microseconds kStepTime{1980};
+    // How late a step may run and still be made up for: the steps behind it then come back to back
+    // until the path is on its time again, a lurch of at most ten columns that no eye tells from
+    // the glide. A step later than this was held up (a busy machine, a modal dialog, a suspend).
+    static constexpr std::chrono::microseconds kCatchUp{20'000};
 
     CursorMotion(EventTiming& timing, Pointer& pointer);
     ~CursorMotion();
@@ -27,8 +31,9 @@ public:
 
     // Check values are read as the boxes hold them (only 1 counts as set). A jump is made before
     // this returns, and so is a path's first step; the path's other steps come from the scheduler,
-    // each one step time after the one before, and `done` runs one step time after the last. A
-    // path held up (a busy machine, a modal dialog) goes on at the same pace from where it stopped.
+    // step i at i step times after the first, and `done` runs one step time after the last: the
+    // time a step takes, and a timer that fires late, do not add up over the path. A path held up
+    // longer than kCatchUp goes on at the same pace from where it stopped.
     // `handOnPointer`, when given, is asked before each step after the first and before a jump's
     // click: once it answers true the move stops there, with no further step or click, and `done`
     // runs at once.
@@ -54,7 +59,7 @@ private:
         std::int16_t steps;
         std::int16_t next = 0;
         std::int16_t nextClick = 0;
-        std::chrono::microseconds due; // when the step last taken was due, on the scheduler's clock
+        std::chrono::microseconds origin; // when step 0 was due, on the scheduler's clock
         std::function<void()> done;
         std::function<bool()> handOnPointer;
         Scheduler::TaskId task = 0;
@@ -63,6 +68,10 @@ private:
     void step();
     bool takeStep() noexcept;
     void scheduleNext();
+    static std::chrono::microseconds dueOf(const Path& path, std::int16_t step)
+    {
+        return path.origin + step * kStepTime;
+    }
 
     EventTiming& m_timing;
     Pointer& m_pointer;

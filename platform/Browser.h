@@ -137,6 +137,12 @@ public:
     }
     // Shows the page before the one shown now in the run's window, as its Back button would.
     virtual void goBack() { throw Failure(name() + " cannot go back."); }
+    // Ends the run's page's full screen and pointer lock, and brings a browser window that the
+    // page's full screen took back to its normal state; returns once they are undone. Made before
+    // every blind click: a page in full screen covers the screen, and one with the pointer locked
+    // takes every click on one spot, until the next site change. A browser that has not started,
+    // or has no page, has nothing to undo.
+    virtual void undoPageCapture() {}
 };
 
 // A page with more links than this is read as its first ones: enough for any reader's choice, and

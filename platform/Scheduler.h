@@ -14,10 +14,12 @@ public:
     using TaskId = std::uint64_t;
 
     virtual ~Scheduler() = default;
-    // Milliseconds of the clock that due times are counted on; it never jumps.
+    // Milliseconds of the clock that due times are counted on (a Clock: it never jumps, and goes
+    // on while the machine sleeps).
     virtual std::int64_t now() = 0;
     // Runs `task` once, from the event loop, once the clock has reached `due` (at the loop's next
-    // turn when it already has). Tasks due at the same moment run in the order they were set.
+    // turn when it already has, and on waking when it did during a sleep). Tasks due at the same
+    // moment run in the order they were set.
     virtual TaskId at(std::int64_t due, Task task) = 0;
     // Forgets a task that has not run yet; an id that has run, was cancelled or is 0 is ignored.
     virtual void cancel(TaskId id) = 0;

@@ -10,8 +10,8 @@ namespace kestrova {
 // The most characters of a value that a message repeats.
 inline constexpr std::size_t kMostShownChars = 60;
 
-// `value` (UTF-8) with each control character written as "\x0a", and cut after kMostShownChars
-// characters with "…" when it is longer.
-std::string ShownValue(std::string_view value);
+// `value` (UTF-8) with each control character written as "\x0a", and cut after `most` characters
+// with "…" when it is longer.
+std::string ShownValue(std::string_view value, std::size_t most = kMostShownChars);
 
 } // namespace kestrova

@@ -1,13 +1,14 @@
 #include "SystemClock.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace kestrova {
 
 std::int64_t SystemClock::milliseconds()
 {
-    using namespace std::chrono;
-    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 } // namespace kestrova

@@ -1,6 +1,6 @@
 #pragma once
 // The wall clock, read where a person's hours matter and nowhere else: the run keeps its own
-// monotonic clock, and only the active hours ask this one what the date and time are here.
+// clock, which never jumps, and only the active hours ask this one what the date and time are here.
 #include <chrono>
 #include <compare>
 #include <tuple>

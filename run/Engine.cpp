@@ -67,13 +67,6 @@ void Engine::RemoveObserver(RunObserver& observer)
     std::erase(m_observers, &observer);
 }
 
-template <typename Notification>
-void Engine::tell(Notification&& notification)
-{
-    for (RunObserver* observer : m_observers)
-        notification(*observer);
-}
-
 void Engine::Start(const RunSettings& settings)
 {
     if (m_state == State::Ended || running())
@@ -91,6 +84,7 @@ void Engine::Start(const RunSettings& settings)
     } catch (const Failure& failure) {
         m_platform.windows.messageBox(failure.what(), kTitle);
         showButtons(Buttons::Idle);
+        tell([](RunObserver& o) { o.runEnded(); });
         return;
     }
 
@@ -107,16 +101,17 @@ void Engine::Start(const RunSettings& settings)
 
     if (!prepareRun(settings)) {
         showButtons(Buttons::Idle);
+        tell([](RunObserver& o) { o.runEnded(); });
         return;
     }
     m_state = State::Running;
-    m_toldHeld = false;
+    m_toldWaitingForPerson = false;
     m_toldTimes = dueTimes();
     tell([&](RunObserver& o) { o.runStarted(m_toldTimes, m_sites.UrlList(0)); });
     if (!m_note.empty())
         tell([&](RunObserver& o) { o.noteMade(m_note); });
-    m_toldHold.clear();
-    tellHold();
+    m_toldApplyingHold.clear();
+    tellApplyingHold();
     m_driver.CheckAvailable(WhileAlive(m_self, [run = m_run](Engine& engine, const std::optional<std::string>& failure) {
         engine.browserChecked(failure, run);
     }));
@@ -136,11 +131,8 @@ bool Engine::prepareRun(const RunSettings& settings)
 
     try {
         m_sites.LoadUrlFile(settings.listFile);
-        // Lines left out of the list. Nobody may be there to answer a box: the note goes where it
-        // holds nothing up.
+        // Lines left out of the list, told once the run has begun.
         m_note = m_sites.FileNote();
-        if (!m_note.empty())
-            windows.report(m_note);
     } catch (const Failure& failure) {
         windows.messageBox(failure.what(), kTitle);
         return false;
@@ -196,7 +188,7 @@ void Engine::pass()
         return;
     }
     m_state = State::Running;
-    if (due(m_cursorDue) && !heldByUser() && cursorMove()) {
+    if (due(m_cursorDue) && !dueEventWaits() && cursorMove()) {
         tellChanges();
         return;
     }
@@ -208,7 +200,7 @@ void Engine::afterCursorMove()
     if (m_state == State::Ended)
         return;
     // After Stop too: a site change due in the pass that Stop came in is still made.
-    if (due(m_webDue) && !m_siteInFlight && !heldByUser())
+    if (due(m_webDue) && !m_siteInFlight && !dueEventWaits())
         siteChange();
     if (m_state == State::Ended)
         return;
@@ -222,24 +214,35 @@ void Engine::afterCursorMove()
 }
 
 // Asked only when an event is due, so that a run with nothing due asks nothing of the display.
-bool Engine::heldByUser()
+std::optional<std::int64_t> Engine::heldUntil()
 {
     if (!m_holds.applying().empty())
-        return true; // the hold's change wakes the run when it lets go
+        return kUntilHoldLetsGo;
     const auto since = m_pauseWhileUserActive ? m_platform.activity.sinceUserInput() : std::nullopt;
-    const bool held = since && *since < kUserQuiet;
-    if (held) {
-        m_heldUntil = m_platform.scheduler.now() + (kUserQuiet - *since).count();
+    if (!since || *since >= kUserQuiet)
+        return std::nullopt;
+    return m_platform.scheduler.now() + (kUserQuiet - *since).count();
+}
+
+// A due event that waits for the person makes the run Held until they have left the computer
+// alone; one that waits for a hold leaves the state be, as the hold tells the run when it lets go.
+bool Engine::dueEventWaits()
+{
+    const auto until = heldUntil();
+    if (!until)
+        return false;
+    if (*until != kUntilHoldLetsGo) {
+        m_personQuietAt = *until;
         if (m_state == State::Running)
             m_state = State::Held;
     }
-    return held;
+    return true;
 }
 
 // Whether a path is under way: it goes on with the pass when it ends.
 bool Engine::cursorMove()
 {
-    tellHeld(); // a move that was held is resumed before it is made
+    tellWaitingForPerson(); // a move that was held is resumed before it is made
     Controls& controls = m_platform.controls;
     try {
         ScheduleCursorMove(CheckOf(controls, control::kRandomCursorMove),
@@ -258,15 +261,14 @@ bool Engine::cursorMove()
             cursorMoveOver();
         return path;
     } catch (const Failure& failure) {
-        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::CursorMove, failure.what()); });
-        if (failure.control().empty()) {
-            // The pointer or the path itself: this move is lost, the next comes at its time.
-            m_platform.windows.report(std::string("A cursor move was skipped: ") + failure.what());
-            return false;
-        }
-        // A box that cannot be used skips this one move; it is tried again soon.
-        m_cursorDue = m_platform.scheduler.now() + kRetry.count();
-        controls.reportUnusable(failure.control(), failure.what());
+        // The pointer or the path itself: this move is lost, the next comes at its time. A box that
+        // cannot be used skips this one move; it is tried again soon.
+        const bool boxToBlame = !failure.control().empty();
+        if (boxToBlame)
+            m_cursorDue = m_platform.scheduler.now() + kRetry.count();
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::CursorMove, failure.what(), failure.control(), {}}); });
+        if (boxToBlame)
+            controls.reportUnusable(failure.control(), failure.what());
         return false;
     }
 }
@@ -290,16 +292,14 @@ void Engine::cursorMoveOver()
 
 void Engine::siteChange()
 {
-    tellHeld();
+    tellWaitingForPerson();
     Controls& controls = m_platform.controls;
     try {
         ScheduleSiteChange(CheckOf(controls, control::kRndmWebTime), CheckOf(controls, control::kAdvancedTimingWeb));
     } catch (const Failure& failure) {
         m_webDue = m_platform.scheduler.now() + kRetry.count();
-        tell([&](RunObserver& o) { o.eventSkipped(RunEvent::SiteChange, failure.what()); });
-        if (failure.control().empty())
-            m_platform.windows.report(std::string("A site change was skipped: ") + failure.what());
-        else
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, failure.what(), failure.control(), {}}); });
+        if (!failure.control().empty())
             controls.reportUnusable(failure.control(), failure.what());
         return;
     }
@@ -329,6 +329,9 @@ void Engine::siteAnswered(BrowserDriver::Outcome outcome, const std::string& add
         if (run == m_run && running())
             beginVisit(address);
     }
+    if (outcome == BrowserDriver::Outcome::Skipped || outcome == BrowserDriver::Outcome::Unreachable) {
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::SiteChange, m_driver.WhySkipped(), {}, address}); });
+    }
     if (outcome == BrowserDriver::Outcome::Unreachable)
         tell([this](RunObserver& o) { o.browserUnreachable(m_driver.WhyUnreachable()); });
     // The next site change can be set now; a path under way sets it when it ends.
@@ -341,7 +344,7 @@ void Engine::arm()
     disarm();
     if (!running())
         return;
-    const std::int64_t hold = !m_holds.applying().empty() ? m_endAt : m_state == State::Held ? m_heldUntil : 0;
+    const std::int64_t hold = !m_holds.applying().empty() ? m_endAt : m_state == State::Held ? m_personQuietAt : 0;
     std::int64_t wake = std::min(m_endAt, std::max(m_cursorDue, hold));
     if (!m_siteInFlight)
         wake = std::min(wake, std::max(m_webDue, hold));
@@ -363,18 +366,18 @@ void Engine::holdsChanged()
         m_platform.windows.report(note);
     if (!running())
         return;
-    tellHold();
+    tellApplyingHold();
     if (!m_cursor.Moving() && m_pass != 0)
         arm();
 }
 
-void Engine::tellHold()
+void Engine::tellApplyingHold()
 {
     std::string which = m_holds.applying();
-    if (which == m_toldHold)
+    if (which == m_toldApplyingHold)
         return;
-    m_toldHold = std::move(which);
-    tell([this](RunObserver& o) { o.holdChanged(m_toldHold); });
+    m_toldApplyingHold = std::move(which);
+    tell([this](RunObserver& o) { o.holdChanged(m_toldApplyingHold); });
 }
 
 void Engine::disarm()
@@ -382,22 +385,23 @@ void Engine::disarm()
     m_platform.scheduler.cancel(std::exchange(m_pass, 0));
 }
 
-// Whether the run is held, told when it changed since last told.
-void Engine::tellHeld()
+// Whether a due event waits for the person at the computer, told when it changed since last told.
+void Engine::tellWaitingForPerson()
 {
-    const bool held = m_state == State::Held;
-    if (!running() || held == m_toldHeld)
+    const bool waiting = m_state == State::Held;
+    if (!running() || waiting == m_toldWaitingForPerson)
         return;
-    m_toldHeld = held;
-    tell([held](RunObserver& o) { held ? o.heldForPerson() : o.resumed(); });
+    m_toldWaitingForPerson = waiting;
+    tell([waiting](RunObserver& o) { waiting ? o.heldForPerson() : o.resumed(); });
 }
 
-// Whether the run is held and when its events fall due, told when they changed since last told.
+// Whether a due event waits for the person and when the events fall due, told when they changed
+// since last told.
 void Engine::tellChanges()
 {
     if (!running())
         return;
-    tellHeld();
+    tellWaitingForPerson();
     const DueTimes times = dueTimes();
     if (times != m_toldTimes) {
         m_toldTimes = times;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     static constexpr std::chrono::milliseconds kUserQuiet{3000};
     // How soon an event whose box cannot be used is tried again.
     static constexpr std::chrono::milliseconds kRetry{1000};
+    // What heldUntil gives while a hold applies: the hold tells the run when it lets go.
+    static constexpr std::int64_t kUntilHoldLetsGo = std::numeric_limits<std::int64_t>::max();
 
     // Where the program's runs stand. A path under way is not a state of its own: it finishes
     // whatever the state, and a run stopped during one ends once it has.
@@ -88,7 +91,6 @@ public:
     // While set, due events wait for the person at the computer (kUserQuiet); the end of a run
     // never does. Read at every due event, like every other setting.
     void SetPauseWhileUserActive(bool on) { m_pauseWhileUserActive = on; }
-    bool PauseWhileUserActive() const { return m_pauseWhileUserActive; }
     // Set when the cursor moves go to the page's own pointer, which a visit's link paths use too:
     // a cursor move and a link's path then never overlap, the second waiting for the first.
     void SetPagePointerShared(bool shared) { m_pagePointerShared = shared; }
@@ -126,9 +128,12 @@ private:
     std::optional<std::int64_t> visitStepHeldUntil();
     void visitPathEnded();
     void browserChecked(const std::optional<std::string>& failure, std::uint64_t run);
-    bool heldByUser();
+    // Until when due events wait, if they do: kUntilHoldLetsGo while a hold applies, else the
+    // moment the person at the computer will have left it alone kUserQuiet.
+    std::optional<std::int64_t> heldUntil();
+    bool dueEventWaits();
     void holdsChanged();
-    void tellHold();
+    void tellApplyingHold();
     void arm();
     void disarm();
     void restoreIdle();
@@ -136,10 +141,14 @@ private:
     void endForGood();
     void closeSecondaryWindows();
     void showButtons(Buttons buttons);
-    void tellHeld();
+    void tellWaitingForPerson();
     void tellChanges();
     template <typename Notification>
-    void tell(Notification&& notification);
+    void tell(Notification&& notification)
+    {
+        for (RunObserver* observer : m_observers)
+            notification(*observer);
+    }
 
     Platform m_platform;
     EventTiming m_timing;
@@ -152,7 +161,7 @@ private:
     std::int64_t m_cursorDue = EventTiming::DueAt(0); // also when a box that could not be used is tried again
     std::int64_t m_webDue = EventTiming::DueAt(0);
     std::int64_t m_endAt = EventTiming::DueAt(0);
-    std::int64_t m_heldUntil = 0; // while held: when the person will have left the computer alone long enough
+    std::int64_t m_personQuietAt = 0; // while Held: when the person will have left the computer alone long enough
     std::int32_t m_pagesShown = 0;
     bool m_pauseWhileUserActive = true;
     bool m_pagePointerShared = false;
@@ -163,8 +172,8 @@ private:
     bool m_siteInFlight = false; // a site change was sent and has not been answered yet
     std::string m_note;
     std::vector<RunObserver*> m_observers;
-    bool m_toldHeld = false; // what the observers were last told
-    std::string m_toldHold;
+    bool m_toldWaitingForPerson = false; // what the observers were last told
+    std::string m_toldApplyingHold;
     HoldSet m_holds{[this] { holdsChanged(); }};
     DueTimes m_toldTimes;
     // Answers of the browser hold a weak copy: one that comes after the engine is gone is dropped.

@@ -32,15 +32,11 @@ PageVisit::Hooks Engine::visitHooks()
     hooks.pointerFree = [this] { return !m_pagePointerShared || !m_cursor.Moving(); };
     hooks.pathEnded = [this] { visitPathEnded(); };
     hooks.linkFollowed = [this](const std::string& address) {
-        for (RunObserver* observer : m_observers)
-            observer->pageShown({address, PageSource::Link, true});
+        tell([&](RunObserver& o) { o.pageShown({address, PageSource::Link, true}); });
     };
-    hooks.scrolled = [this](std::int32_t deltaY) {
-        for (RunObserver* observer : m_observers)
-            observer->pageScrolled(deltaY);
-    };
+    hooks.scrolled = [this](std::int32_t deltaY) { tell([deltaY](RunObserver& o) { o.pageScrolled(deltaY); }); };
     hooks.stepSkipped = [this](const std::string& why) {
-        m_platform.windows.report("A step of the page's reading was skipped: " + why);
+        tell([&](RunObserver& o) { o.eventSkipped({RunEvent::PageStep, why, {}, {}}); });
     };
     hooks.browserGone = [this](const std::string& why) {
         if (m_state == State::Ended)
@@ -56,14 +52,10 @@ PageVisit::Hooks Engine::visitHooks()
 // each step of a visit.
 std::optional<std::int64_t> Engine::visitStepHeldUntil()
 {
-    if (!m_holds.applying().empty())
+    const auto until = heldUntil();
+    if (until == kUntilHoldLetsGo)
         return m_platform.scheduler.now() + kRetry.count();
-    if (!m_pauseWhileUserActive)
-        return std::nullopt;
-    const auto since = m_platform.activity.sinceUserInput();
-    if (!since || *since >= kUserQuiet)
-        return std::nullopt;
-    return m_platform.scheduler.now() + (kUserQuiet - *since).count();
+    return until;
 }
 
 // A pass that came during the link's path on the shared pointer goes on now.

@@ -7,11 +7,10 @@
 namespace kestrova {
 namespace {
 
-// The due time of the next event: the interval box (fixed, or one of four drawn at random) read
-// now, added to the stamp of now either as it is or as a random number of seconds up to it. An
-// event comes once the stamp of now has passed its own, at the turn of a second, so the stamp is
-// one short of that sum: the event comes that many seconds after this one.
-std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t randomize,
+// The due moment of the next event: the interval box (fixed, or one of four drawn at random) read
+// now, either as it is or as a random number of seconds up to it, counted from now. The next event
+// thus comes that many seconds after this one ran, however late this one was.
+std::int64_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t randomize,
                          std::int16_t advanced, Box fixed)
 {
     const BoxSetting& box = advanced != 0 ? AlternativeOf(fixed, timing.RandomInt(4)) : SettingOf(fixed);
@@ -19,7 +18,7 @@ std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
     const std::int32_t value = ReadInterval(box, interval, randomize != 0);
     // ReadInterval keeps a randomized bound within 16 bits.
     const std::int64_t offset = randomize == 0 ? value : timing.RandomInt(static_cast<std::int16_t>(value));
-    const auto due = timing.TimeStamp(offset - 1);
+    const auto due = timing.After(offset);
     if (!due)
         throw UnusableText(box.name, interval, "seconds reach too far ahead");
     return *due;
@@ -29,14 +28,12 @@ std::int32_t NextDueTime(EventTiming& timing, Controls& controls, std::int16_t r
 
 void Engine::ScheduleCursorMove(std::int16_t randomize, std::int16_t advanced)
 {
-    m_cursorDue = EventTiming::DueAt(
-        NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor));
+    m_cursorDue = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalCursor);
 }
 
 void Engine::ScheduleSiteChange(std::int16_t randomize, std::int16_t advanced)
 {
-    m_webDue =
-        EventTiming::DueAt(NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb));
+    m_webDue = NextDueTime(m_timing, m_platform.controls, randomize, advanced, Box::TimeIntervalWeb);
 }
 
 } // namespace kestrova

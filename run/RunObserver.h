@@ -31,7 +31,31 @@ struct ShownPage {
     bool ofThisRun = true;
 };
 
-enum class RunEvent { CursorMove, SiteChange };
+enum class RunEvent {
+    CursorMove,
+    SiteChange,
+    PageStep, // a step of a page's reading while browsing like a person
+};
+
+// An event that was left out, and why.
+struct SkippedEvent {
+    RunEvent event = RunEvent::CursorMove;
+    std::string_view why;
+    // The box whose text was to blame, which the controls mark as well; empty when none was.
+    std::string_view box;
+    // The address a site change was to show; empty when none was drawn.
+    std::string_view address;
+};
+
+// "A cursor move was skipped: why": the line that tells someone who sees no box of it.
+inline std::string SkippedLine(const SkippedEvent& skipped)
+{
+    const char* what = skipped.event == RunEvent::CursorMove   ? "A cursor move"
+                       : skipped.event == RunEvent::SiteChange ? "A site change"
+                                                               : "A step of the page's reading";
+    const std::string to = skipped.address.empty() ? std::string() : " to \"" + std::string(skipped.address) + "\"";
+    return std::string(what) + to + " was skipped: " + std::string(skipped.why);
+}
 
 // Every notification comes from the event loop's thread, inside the engine's own call; an observer
 // must not call back into the engine from it.
@@ -58,13 +82,15 @@ public:
     virtual void heldForPerson() {}
     virtual void resumed() {}
     // One event was left out; the next comes at its time, or soon when a box was to blame.
-    virtual void eventSkipped(RunEvent, std::string_view /*why*/) {}
+    virtual void eventSkipped(const SkippedEvent&) {}
     // A site change got no answer at all from the browser's server (it refused the connection, is
     // gone or was too slow), as `why` says. A page shown again says that it answers.
     virtual void browserUnreachable(std::string_view /*why*/) {}
-    // A word about the run that needs no answer; told once, after runStarted.
+    // A word about the run that needs no answer (lines left out of the list file); told once,
+    // after runStarted. Nobody may be there to answer a box: it holds nothing up.
     virtual void noteMade(std::string_view) {}
-    // The run is over: by Stop, by its browsing time, by a browser that cannot be driven, by Exit.
+    // The run is over: by Stop, by its browsing time, by a browser that cannot be driven, by Exit;
+    // or a Start could not begin it, after the message that says why (with no runStarted before).
     virtual void runEnded() {}
     // Which hold keeps the run's events waiting ("on battery"); empty when none does any more.
     // Told while a run goes on, when it changes.

@@ -67,7 +67,7 @@ void BrowserDriver::ShowRandomSite(Answer answer)
     try {
         address = m_sites.PickUrl();
     } catch (const std::exception& e) {
-        m_windows.report(std::string("The site change was skipped: ") + e.what());
+        m_skipped = e.what();
         answer(Outcome::Skipped, address);
         return;
     }
@@ -95,7 +95,7 @@ void BrowserDriver::ShowRandomSite(Answer answer)
             } catch (const BrowserGone& gone) {
                 answerGone(gone.what(), answer);
             } catch (const NoResponse& none) {
-                m_windows.report("The site change to \"" + address + "\" was skipped: " + none.what());
+                m_skipped = none.what();
                 // The name was asked on the worker before the failing call; the worker is done with it now.
                 m_unreachable = (m_shared->name.empty() ? std::string("The browser") : m_shared->name)
                                 + " cannot be reached: " + none.what();
@@ -103,7 +103,7 @@ void BrowserDriver::ShowRandomSite(Answer answer)
             } catch (const std::exception& e) {
                 // A page, an address or one slow answer: only this change is lost, and nobody is
                 // at the keyboard to be asked about it.
-                m_windows.report("The site change to \"" + address + "\" was skipped: " + e.what());
+                m_skipped = e.what();
                 answer(Outcome::Skipped, address);
             }
         });

@@ -21,9 +21,9 @@ class BrowserDriver {
 public:
     enum class Outcome {
         Shown,   // the browser was sent to the address
-        Skipped, // this change only was lost; standard error says why
+        Skipped, // this change only was lost; WhySkipped() says why
         // As Skipped, for the browser's server gave no answer at all (refused, gone, or too slow):
-        // WhyUnreachable() says so, for the person at the window.
+        // WhyUnreachable() says so too, for the person at the window.
         Unreachable,
         Ended,   // the browser is gone: the message was shown and the program ends
     };
@@ -40,6 +40,9 @@ public:
     // at once, and `answer` comes later. When the browser is gone it shows "<browser> Turned Off"
     // and ends the program before it answers Ended.
     void ShowRandomSite(Answer answer);
+    // Why the change was lost, after an answer Skipped or Unreachable: the run tells its observers,
+    // which say it where someone reads it.
+    const std::string& WhySkipped() const { return m_skipped; }
     // "Chrome on http://grid:4444 cannot be reached: ...", after an answer Unreachable.
     const std::string& WhyUnreachable() const { return m_unreachable; }
     // Another request of the run found the browser gone: "<browser> Turned Off" is shown and the
@@ -52,6 +55,7 @@ private:
     void answerGone(const std::string& why, const Answer& answer);
 
     SiteList& m_sites;
+    std::string m_skipped;
     std::string m_unreachable;
     AsyncBrowser& m_browser;
     WindowServices& m_windows;

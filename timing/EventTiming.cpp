@@ -25,6 +25,14 @@ std::int32_t EventTiming::Now()
     return TimeStamp(0).value_or(std::numeric_limits<std::int32_t>::max());
 }
 
+std::optional<std::int64_t> EventTiming::After(std::int64_t seconds)
+{
+    // The moment is due once the stamp of now has passed the stamp one second short of it.
+    if (!TimeStamp(seconds - 1))
+        return std::nullopt;
+    return m_scheduler.now() + seconds * 1000;
+}
+
 std::int16_t EventTiming::RandomInt(std::int16_t n)
 {
     float r = m_dice.draw();

@@ -18,6 +18,10 @@ public:
     std::optional<std::int32_t> TimeStamp(std::int64_t offset);
     // The stamp of now.
     std::int32_t Now();
+    // The moment, in the scheduler's milliseconds, `seconds` whole seconds from now: an event set
+    // when another runs comes that long after it ran, whatever part of a second that was. Empty
+    // when the moment's stamp would leave signed 32 bits.
+    std::optional<std::int64_t> After(std::int64_t seconds);
     // The first moment, in the scheduler's milliseconds, at which the stamp of now is greater
     // than `stamp`: when an event due at `stamp` is due.
     static std::int64_t DueAt(std::int32_t stamp) { return (static_cast<std::int64_t>(stamp) + 1) * 1000; }

@@ -10,7 +10,8 @@
 
 namespace kestrova::ui {
 
-TrayIcon::TrayIcon(MainWindow& window, StampClock now) : m_window(window), m_now(std::move(now))
+TrayIcon::TrayIcon(MainWindow& window, StampClock now)
+    : m_window(window), m_now(std::move(now)), m_figures([this] { refresh(); })
 {
     m_icon.setObjectName(QStringLiteral("kestrovaTray"));
     m_menu.setObjectName(QStringLiteral("kestrovaTrayMenu"));
@@ -34,8 +35,11 @@ TrayIcon::TrayIcon(MainWindow& window, StampClock now) : m_window(window), m_now
         if (pauseBox->isChecked() != on)
             pauseBox->click();
     });
-    // The window's Browser button opens the dialog, as choosing the entry does.
-    connect(m_menu.addAction(QStringLiteral("Browser\u2026")), &QAction::triggered, &window.browserButton(),
+    // Empty places show no separator of their own: a menu collapses separators that meet.
+    m_menu.addSeparator();
+    m_holdsEnd = m_menu.addSeparator();
+    // The window's Settings… button opens the Settings window, as choosing the entry does.
+    connect(m_menu.addAction(QStringLiteral("Settings\u2026")), &QAction::triggered, &window.settingsButton(),
             &QPushButton::click);
     m_menu.addSeparator();
     m_menu.addAction(&actions.exit());
@@ -48,8 +52,22 @@ TrayIcon::TrayIcon(MainWindow& window, StampClock now) : m_window(window), m_now
     // Shown also when there is no tray yet: Qt docks it when a tray comes up later.
     refresh();
     m_icon.show();
-    connect(&m_tick, &QTimer::timeout, this, &TrayIcon::refresh);
-    m_tick.start(1000);
+    // The application's events, for two moments: the icon's tooltip asked for, drawn afresh before
+    // it shows; and a window hidden, as Qt hides the icon's window of a tray that goes away. That
+    // window, made anew at each docking, shows its tooltip with no window of ours active: Qt
+    // marks it so itself.
+    qApp->installEventFilter(this);
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_icon && event->type() == QEvent::ToolTip)
+        refresh();
+    else if (watched == &m_window && event->type() == QEvent::Show)
+        m_putAway = false;
+    else if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        showIfTrayGone();
+    return false;
 }
 
 void TrayIcon::refresh()
@@ -62,9 +80,16 @@ void TrayIcon::refresh()
         m_icon.setToolTip(TrayToolTip(now));
     m_shown = now;
     m_firstRefresh = false;
-    alwaysShowToolTip();
-    // A main window hidden into a tray that has gone away could never be brought back.
-    if (!m_window.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable())
+    // A tray whose icon is no window of ours (a StatusNotifierItem host) hides nothing when it
+    // goes: the run's events are the moments to look then.
+    showIfTrayGone();
+}
+
+// A main window put away into a tray that has gone away could never be brought back. One hidden
+// otherwise (the program ending) is left hidden.
+void TrayIcon::showIfTrayGone()
+{
+    if (m_putAway && !m_window.isVisible() && !QSystemTrayIcon::isSystemTrayAvailable())
         showMainWindow();
 }
 
@@ -74,23 +99,27 @@ void TrayIcon::setBrowser(const QString& browser)
     refresh();
 }
 
-// Qt shows a tooltip only over the active window unless told otherwise, and while the main window
-// is put away in the tray no window of ours is active. The icon's widget of the XEmbed tray is
-// made anew each time it docks, so it is looked for, by its class, at each refresh.
-void TrayIcon::alwaysShowToolTip()
+QAction& TrayIcon::addEntry(MenuPlace place, const QString& text)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->inherits("QSystemTrayIconSys")
-            && !widget->testAttribute(Qt::WA_AlwaysShowToolTips))
-            widget->setAttribute(Qt::WA_AlwaysShowToolTips);
+    QAction* before = nullptr;
+    switch (place) {
+    case MenuPlace::Holds:
+        before = m_holdsEnd;
+        break;
+    }
+    auto* entry = new QAction(text, &m_menu); // owned by the menu
+    m_menu.insertAction(before, entry);
+    return *entry;
 }
 
 void TrayIcon::toggleMainWindow()
 {
-    if (m_window.isVisible() && !m_window.isMinimized())
+    if (m_window.isVisible() && !m_window.isMinimized()) {
         m_window.hide(); // a run goes on: only Stop and Exit end it
-    else
+        m_putAway = true;
+    } else {
         showMainWindow();
+    }
 }
 
 void TrayIcon::showMainWindow()

@@ -78,6 +78,12 @@ TrayStatus TrayFigures::at(std::int32_t now) const
             m_hold};
 }
 
+void TrayFigures::told() const
+{
+    if (m_changed)
+        m_changed();
+}
+
 void TrayFigures::runStarted(const DueTimes& times, std::string_view)
 {
     m_running = true;
@@ -88,22 +94,57 @@ void TrayFigures::runStarted(const DueTimes& times, std::string_view)
     m_cursorMoves = 0;
     m_note.clear();
     m_hold.clear();
+    told();
 }
 
 void TrayFigures::pageShown(const ShownPage& page)
 {
-    if (page.ofThisRun)
+    if (page.ofThisRun) {
         ++(page.source == PageSource::Link ? m_linkPages : m_pages);
+        told();
+    }
+}
+
+void TrayFigures::cursorMoveBegun()
+{
+    ++m_cursorMoves;
+    told();
+}
+
+void TrayFigures::dueTimesChanged(const DueTimes& times)
+{
+    m_times = times;
+    told();
+}
+
+void TrayFigures::heldForPerson()
+{
+    m_held = true;
+    told();
+}
+
+void TrayFigures::resumed()
+{
+    m_held = false;
+    told();
+}
+
+void TrayFigures::runEnded()
+{
+    m_running = false;
+    told();
 }
 
 void TrayFigures::holdChanged(const std::string& which)
 {
     m_hold = QtText(which);
+    told();
 }
 
 void TrayFigures::noteMade(std::string_view note)
 {
     m_note = QtText(note);
+    told();
 }
 
 } // namespace kestrova::ui

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace kestrova::ui {
 
@@ -35,22 +36,27 @@ QString TrayToolTip(const TrayStatus& status);
 
 // The run's figures as they are told: whether a run goes on and is held, its due times, the pages
 // shown and cursor moves made since it started, its note. A display reads them against the stamp
-// of now, so that they count down as the run counts.
+// of now, so that they count down as the run counts; `changed` is called after each change.
 class TrayFigures final : public RunObserver {
 public:
+    explicit TrayFigures(std::function<void()> changed = {}) : m_changed(std::move(changed)) {}
+
     TrayStatus at(std::int32_t nowStamp) const;
 
     void runStarted(const DueTimes& times, std::string_view firstAddress) override;
     void pageShown(const ShownPage& page) override;
-    void cursorMoveBegun() override { ++m_cursorMoves; }
-    void dueTimesChanged(const DueTimes& times) override { m_times = times; }
-    void heldForPerson() override { m_held = true; }
-    void resumed() override { m_held = false; }
+    void cursorMoveBegun() override;
+    void dueTimesChanged(const DueTimes& times) override;
+    void heldForPerson() override;
+    void resumed() override;
     void noteMade(std::string_view note) override;
-    void runEnded() override { m_running = false; }
+    void runEnded() override;
     void holdChanged(const std::string& which) override;
 
 private:
+    void told() const;
+
+    std::function<void()> m_changed;
     bool m_running = false;
     bool m_held = false;
     DueTimes m_times;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Measures the built program under X (DISPLAY): start-up time to the shown main window, memory
-after start-up and during a run, the CPU share and the main thread's wake-ups (its voluntary
-context switches) of a run with no event due (intervals of 1000 s, measured after the first site
-change and cursor move, with the tray icon docked in trayer when it is installed), the browser's
+after start-up and during a run, the CPU share and the wake-ups (voluntary context switches) of
+the main thread and of the other threads of a run with no event due (intervals of 1000 s,
+measured after the first site change and cursor move, with the tray icon docked in trayer when it
+is installed), the browser's
 CPU priority, and Exit: when the window is gone, when the program and every process it started
 have ended and when its temporary folder is empty.
 
@@ -34,13 +35,26 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def wakeups(pid):
-    """The main thread's voluntary context switches: each is a wait it woke from."""
-    with open(f"/proc/{pid}/task/{pid}/status") as f:
+def wakeups(pid, task=None):
+    """A thread's voluntary context switches, the main thread's by default: each is a wait it woke
+    from."""
+    with open(f"/proc/{pid}/task/{task or pid}/status") as f:
         for line in f:
             if line.startswith("voluntary_ctxt_switches:"):
                 return int(line.split()[1])
     return 0
+
+
+def other_threads_wakeups(pid):
+    """The other threads', as {thread: count}; a thread that ends on the way is left out."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        if task != str(pid):
+            try:
+                counts[task] = wakeups(pid, task)
+            except FileNotFoundError:
+                pass
+    return counts
 
 
 def memory(pid):
@@ -105,12 +119,17 @@ def main():
             program.click("cmdStart")
             time.sleep(12)  # the first site change (with the browser's start) and the first cursor move
             print("tray icon:", "docked in trayer" if tray else "no tray (trayer is not installed)")
-            before, woke, at = cpu_seconds(pid), wakeups(pid), time.monotonic()
+            before, woke, threads, at = cpu_seconds(pid), wakeups(pid), other_threads_wakeups(pid), time.monotonic()
             time.sleep(30)
             spent = time.monotonic() - at
             share = 100 * (cpu_seconds(pid) - before) / spent
+            woke = wakeups(pid) - woke
+            # A thread started on the way counts from nothing.
+            after = other_threads_wakeups(pid)
+            others = sum(n - threads.get(t, 0) for t, n in after.items())
             print(f"run with no event due: {share:.3f}% of one core (goal <= 0.1%), "
-                  f"main thread woke {(wakeups(pid) - woke) / spent:.2f} times a second (goal <= 3)")
+                  f"main thread woke {woke / spent:.2f} times a second (goal <= 0.2), "
+                  f"its {len(after)} other threads {others / spent:.2f} times a second")
             print("during the run:", memory(pid))
             niceness = {}
             for p in e2e.descendants(pid):

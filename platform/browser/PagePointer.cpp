@@ -1,10 +1,11 @@
 #include "PagePointer.h"
 
 #include "platform/Failure.h"
+#include "platform/StandardError.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <string>
 #include <utility>
 
 namespace kestrova {
@@ -111,8 +112,12 @@ void PagePointer::send(std::vector<Input> inputs)
             // pointer's input goes nowhere.
             if (!browser.created())
                 return;
-            for (const Input& input : inputs)
+            for (const Input& input : inputs) {
+                // A blind click lands where it is aimed only on the page as the person sees it.
+                if (input.input == PageInput::Press)
+                    browser.undoPageCapture();
                 worker->send(browser, input);
+            }
             *carried = true;
         },
         [this, alive = m_alive, carried](std::exception_ptr failure) {
@@ -127,7 +132,8 @@ void PagePointer::send(std::vector<Input> inputs)
                     std::rethrow_exception(failure);
                 } catch (const std::exception& error) {
                     m_toldFailure = true;
-                    std::cerr << "Kestrova could not move the pointer inside the browser's page: " << error.what() << '\n';
+                    SayOnStandardError(std::string("Kestrova could not move the pointer inside the browser's page: ")
+                                       + error.what());
                 }
             }
             if (m_underWay == 0 && m_waiting) {

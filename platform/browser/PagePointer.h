@@ -22,7 +22,8 @@ ScreenPoint InViewport(ScreenPoint p, PageSize size);
 class PagePointer final : public Pointer {
 public:
     // Moves and clicks go to `browser` as requests that nobody waits for, in order; moves made
-    // while requests are under way go as the last of them.
+    // while requests are under way go as the last of them. Each press comes after the browser has
+    // undone the page's full screen and pointer lock.
     explicit PagePointer(AsyncBrowser& browser);
     ~PagePointer() override;
     PagePointer(const PagePointer&) = delete;

@@ -264,4 +264,34 @@ PageView PageViewFromAnswer(const json& answer, const std::string& browser)
     return view;
 }
 
+std::string PageCaptureUndoingScript(bool keepLock)
+{
+    // Read and called in a world where the page's own redefinitions are not seen (over the pipe),
+    // and even so through the prototypes rather than the document's own properties.
+    std::string script = R"(
+const found = [];
+let exited = Promise.resolve();
+if (document.fullscreenElement) {
+  found.push('full screen');
+  exited = Document.prototype.exitFullscreen.call(document).catch(() => {});
+}
+if (document.pointerLockElement) {
+  found.push('pointer lock');
+)";
+    if (!keepLock)
+        script += "  Document.prototype.exitPointerLock.call(document);\n";
+    script += "}\nreturn exited.then(() => found);\n";
+    return script;
+}
+
+bool Found(const nlohmann::json& answer, std::string_view what)
+{
+    if (!answer.is_array())
+        return false;
+    for (const auto& item : answer)
+        if (item.is_string() && item.get<std::string>() == what)
+            return true;
+    return false;
+}
+
 } // namespace kestrova

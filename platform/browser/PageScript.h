@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
@@ -27,6 +28,14 @@ PageView PageViewFromAnswer(const nlohmann::json& answer, const std::string& bro
 // The body of a function, with no arguments, that returns what link lies at (x, y) of the
 // viewport, where a press there would land.
 std::string LinkAtPointScript(std::int32_t x, std::int32_t y);
+
+// The body of a function, with no arguments, that ends the page's full screen, and its pointer lock
+// unless `keepLock`, and returns a promise of what it found, once it has ended them: a list of
+// "full screen" and "pointer lock".
+std::string PageCaptureUndoingScript(bool keepLock = false);
+
+// Whether the answer of PageCaptureUndoingScript names `what`: "full screen" or "pointer lock".
+bool Found(const nlohmann::json& answer, std::string_view what);
 
 // Why `link` must not be pressed, given the answer of LinkAtPointScript: nothing of a link there
 // (the link is covered by another element, or gone), or a link of another address there. Nothing

@@ -1,6 +1,8 @@
 #include "DevToolsBrowser.h"
 
+#include "platform/StandardError.h"
 #include "platform/browser/BrowserAddress.h"
+#include "platform/browser/BrowserLaunch.h"
 #include "platform/browser/ChromiumFlags.h"
 #include "platform/browser/PageSandbox.h"
 #include "platform/browser/PageScript.h"
@@ -10,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,10 +28,6 @@ constexpr auto kQuitLimit = std::chrono::seconds(2);
 // How long the browser's own process may take to answer a question about itself: far longer than
 // a running one ever takes, even while its pages are busy.
 constexpr auto kAnswerLimit = std::chrono::seconds(1);
-// Chromium's own temporary files go into the run's folder only where its path leaves room for
-// Chromium's socket (".org.chromium.Chromium.XXXXXX/SingletonSocket" in a socket path's 107
-// characters); in a deeper one Chromium cannot start at all.
-constexpr std::size_t kMaxBrowserTmp = 60;
 
 struct Pipe {
     Fd read;
@@ -43,40 +40,6 @@ Pipe MakePipe()
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw Failure(std::string("Cannot make a pipe to the browser: ") + std::strerror(errno));
     return {Fd(fds[0]), Fd(fds[1])};
-}
-
-// The browser writes nothing outside the run's folder: its home, caches, settings and the
-// downloads folder all lie inside, and go with it. The display stays reachable: its key file is
-// named where the browser would otherwise look for it in the home it no longer sees.
-std::vector<std::pair<std::string, std::string>> BrowserEnvironment(const std::filesystem::path& folder)
-{
-    std::vector<std::pair<std::string, std::string>> environment;
-    const char* home = std::getenv("HOME");
-    if (!std::getenv("XAUTHORITY") && home && *home) {
-        const auto key = std::filesystem::path(home) / ".Xauthority";
-        std::error_code ec;
-        if (std::filesystem::exists(key, ec))
-            environment.emplace_back("XAUTHORITY", key.string());
-    }
-    const auto inside = [&folder](const char* name) {
-        const auto path = folder / name;
-        std::error_code ignored;
-        std::filesystem::create_directories(path, ignored);
-        return path.string();
-    };
-    // A page's mailto: and other external links reach a stand-in that does nothing, never a
-    // program of the desktop.
-    const char* path = std::getenv("PATH");
-    environment.emplace_back("PATH", PathWithLauncherStandIns(folder, path ? path : "/usr/bin:/bin"));
-    environment.emplace_back("HOME", inside("home"));
-    environment.emplace_back("XDG_CONFIG_HOME", inside("home/.config"));
-    environment.emplace_back("XDG_CACHE_HOME", inside("home/.cache"));
-    environment.emplace_back("XDG_DATA_HOME", inside("home/.local/share"));
-    environment.emplace_back("CHROME_CONFIG_HOME", inside("home/.config"));
-    const auto tmp = folder / "tmp";
-    if (tmp.string().size() <= kMaxBrowserTmp)
-        environment.emplace_back("TMPDIR", inside("tmp"));
-    return environment;
 }
 
 // Nobody is at the keyboard: a dialog is answered at once, and "leave this page?" lets the next
@@ -118,8 +81,10 @@ void DevToolsBrowser::create()
             });
         attachPages();
     } catch (const Failure& failure) {
+        // Read before the folder goes with the rest.
+        const std::string lastLines = m_process ? m_process->lastLines() : std::string();
         terminate();
-        throw BrowserNotStarted(m_choice.name + " could not be started: " + failure.what());
+        throw BrowserNotStarted(WithLastLines(m_choice.name + " could not be started: " + failure.what(), lastLines));
     } catch (...) {
         terminate();
         throw;
@@ -133,7 +98,7 @@ DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
     WriteChromiumPreferences(profile);
     Pipe commands = MakePipe();
     Pipe messages = MakePipe();
-    ProcessGroup::Options options;
+    BrowserLaunch::Options options;
     options.argv = {m_choice.browserPath, "--remote-debugging-pipe",
                     "--user-data-dir=" + profile.string(),
                     // It runs on when its last window closes, so that a page that closes its own
@@ -145,15 +110,14 @@ DevToolsBrowser::PipeEnds DevToolsBrowser::launch()
     if (m_headless)
         options.argv.push_back("--headless=new");
     if (m_asRoot)
-        std::cerr << "Kestrova runs as root, so " << m_choice.name
-                  << " runs without its sandbox; run Kestrova as yourself to keep it.\n";
+        SayOnStandardError("Kestrova runs as root, so " + m_choice.name
+                           + " runs without its sandbox; run Kestrova as yourself to keep it.");
     options.argv.push_back("about:blank");
-    options.environment = BrowserEnvironment(m_folder->path());
-    options.logPath = (m_folder->path() / "browser.log").string();
-    options.leftovers = m_folder->path().string();
+    options.folder = m_folder->path();
+    options.logName = "browser.log";
     options.descriptors = {{commands.read.get(), 3}, {messages.write.get(), 4}};
     options.niceness = 10;
-    m_process = std::make_unique<ProcessGroup>(options);
+    m_process = std::make_unique<BrowserLaunch>(options);
     m_group = m_process->group();
     return {std::move(commands.write), std::move(messages.read)};
 }
@@ -348,8 +312,13 @@ bool DevToolsBrowser::processEnded() { return m_process && !m_process->running()
 void DevToolsBrowser::rethrow(const Failure& failure)
 {
     if (dynamic_cast<const PipeClosed*>(&failure) || processEnded())
-        throw BrowserGone(failure.what() + std::string(" (") + m_choice.name + " has ended)");
+        throw gone(failure.what() + std::string(" (") + m_choice.name + " has ended)");
     throw failure;
+}
+
+BrowserGone DevToolsBrowser::gone(const std::string& why) const
+{
+    return BrowserGone(WithLastLines(why, m_process ? m_process->lastLines() : std::string()));
 }
 
 void DevToolsBrowser::requireBars(bool shown, const char* bar)
@@ -409,7 +378,7 @@ void DevToolsBrowser::navigate(const std::string& address)
         // window closed meanwhile, and the next change opens a new one. Unless the browser itself
         // answers nothing: then it has not taken the address up.
         if (processEnded())
-            throw BrowserGone(m_choice.name + " has ended.");
+            throw gone(m_choice.name + " has ended.");
         if (!answers())
             throw Failure(m_choice.name + " does not answer: the address was not taken up.");
     }
@@ -478,7 +447,7 @@ void DevToolsBrowser::pageWheel(std::int32_t x, std::int32_t y, std::int32_t del
                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", deltaY}}, kInputLimit);
 }
 
-json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression)
+json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression, bool awaitPromise)
 {
     // A world made anew for each question lives in the document shown now: it cannot answer for
     // an earlier document, and it ends with this one. The top frame's id is its window's target id.
@@ -489,7 +458,11 @@ json DevToolsBrowser::evaluateInOwnWorld(const std::string& expression)
     // In a function of its own, so that the script's names stay out of the world's.
     const auto evaluated = callBusyPage(
         "Runtime.evaluate",
-        {{"expression", "(() => {" + expression + "})()"}, {"contextId", context}, {"returnByValue", true}, {"silent", true}},
+        {{"expression", "(() => {" + expression + "})()"},
+         {"contextId", context},
+         {"returnByValue", true},
+         {"awaitPromise", awaitPromise},
+         {"silent", true}},
         kNavigateLimit);
     if (!evaluated.is_object() || evaluated.contains("exceptionDetails"))
         throw Failure("The page of " + m_choice.name + " could not be read: "
@@ -535,6 +508,42 @@ void DevToolsBrowser::goBack()
     callBusyPage("Page.navigateToHistoryEntry",
                  {{"entryId", entries[static_cast<std::size_t>(current - 1)].value("id", std::int64_t{0})}},
                  kNavigateLimit);
+}
+
+void DevToolsBrowser::undoPageCapture()
+{
+    if (!m_connection)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto page = m_pages.find(m_pageTarget);
+        if (page == m_pages.end() || !page->second)
+            return; // its window has closed: the next change opens a new one
+    }
+    // A page may take the lock again, unasked, at once after its own exitPointerLock(); after the
+    // person's Escape it needs a press of theirs. So the lock is ended by an Escape of the browser's
+    // own input, which the browser keeps from the page while it ends the lock.
+    const json found = evaluateInOwnWorld(PageCaptureUndoingScript(/*keepLock=*/true), true);
+    if (Found(found, "pointer lock")) {
+        const json escape{{"key", "Escape"}, {"code", "Escape"}, {"windowsVirtualKeyCode", 27},
+                          {"nativeVirtualKeyCode", 27}};
+        json down = escape;
+        down["type"] = "rawKeyDown";
+        json up = escape;
+        up["type"] = "keyUp";
+        callBusyPage("Input.dispatchKeyEvent", down, kInputLimit);
+        callBusyPage("Input.dispatchKeyEvent", up, kInputLimit);
+        // Where the browser did not take the Escape for itself, the lock is ended as a script may.
+        evaluateInOwnWorld(PageCaptureUndoingScript(), true);
+    }
+    // The window follows the page out of full screen by itself; one that has not yet is brought back
+    // at once, so that a click on the screen finds it as it was.
+    if (m_headless || !Found(found, "full screen"))
+        return;
+    const auto window = call("Browser.getWindowForTarget", {{"targetId", m_pageTarget}});
+    if (window.value(json::json_pointer("/bounds/windowState"), std::string()) == "fullscreen")
+        call("Browser.setWindowBounds",
+             {{"windowId", window.value("windowId", std::int64_t{0})}, {"bounds", {{"windowState", "normal"}}}});
 }
 
 json DevToolsBrowser::callBusyPage(const std::string& method, const json& params, std::chrono::milliseconds limit)

@@ -7,8 +7,8 @@
 #include "platform/OwnedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
 #include "platform/browser/NavigationGuard.h"
+#include "platform/browser/BrowserLaunch.h"
 #include "platform/process/ChildProcess.h"
-#include "platform/process/ProcessGroup.h"
 #include "platform/process/TemporaryFolder.h"
 
 #include <atomic>
@@ -66,6 +66,8 @@ public:
     // document the browser would load is held at its request and let go only as the guard says.
     LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) override;
     void goBack() override;
+    // In the program's own world, then the browser's window when the page's full screen took it.
+    void undoPageCapture() override;
     void terminate() noexcept override;
     void kill() noexcept override;
 
@@ -88,8 +90,9 @@ private:
     void onPageEvent(DevToolsSession& page, const std::string& method, const nlohmann::json& params);
     // A document's request held by the browser while a press is guarded: let go or refused.
     void judgeHeldRequest(DevToolsConnection& connection, const nlohmann::json& params);
-    // The value of `expression` evaluated in a world of the program's own in the run's page.
-    nlohmann::json evaluateInOwnWorld(const std::string& expression);
+    // The value of `expression` evaluated in a world of the program's own in the run's page; with
+    // `awaitPromise`, the value that the promise it returns comes to.
+    nlohmann::json evaluateInOwnWorld(const std::string& expression, bool awaitPromise = false);
     // The run's page; a new blank window when its window has closed.
     std::shared_ptr<DevToolsSession> page();
     // The run's page, or nothing when its window has closed. Either way, closes the windows and
@@ -112,6 +115,8 @@ private:
     // Whether the browser's own process answers at all; throws BrowserGone once it has ended.
     bool answers();
     [[noreturn]] void rethrow(const Failure& failure);
+    // The browser is gone, for `why`, with the last lines it wrote.
+    BrowserGone gone(const std::string& why) const;
     void requireBars(bool shown, const char* bar);
 
     BrowserChoice m_choice;
@@ -120,7 +125,7 @@ private:
     std::vector<std::string> m_args;
     std::optional<PipeEnds> m_givenPipe;
     std::unique_ptr<TemporaryFolder> m_folder;
-    std::unique_ptr<ProcessGroup> m_process;
+    std::unique_ptr<BrowserLaunch> m_process;
     std::atomic<pid_t> m_group{-1};
     NavigationGuard m_guard; // before the connection, whose reading thread tells it what happens
     std::unique_ptr<DevToolsConnection> m_connection;

@@ -1,18 +1,30 @@
 #include "QtScheduler.h"
 
+#include "platform/StandardError.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSocketNotifier>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <limits>
+#include <string>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace kestrova {
 
 QtScheduler::QtScheduler(Clock& clock, ModalDialog modalDialog)
     : m_clock(clock), m_modalDialog(std::move(modalDialog))
 {
+    m_kernelTimer = ::timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_kernelTimer >= 0) {
+        m_kernelTimerNotifier = std::make_unique<QSocketNotifier>(m_kernelTimer, QSocketNotifier::Read);
+        connect(m_kernelTimerNotifier.get(), &QSocketNotifier::activated, this, [this] { timerFired(); });
+        return;
+    }
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &QtScheduler::runDue);
@@ -22,6 +34,9 @@ QtScheduler::~QtScheduler()
 {
     if (m_dialog)
         m_dialog->removeEventFilter(this);
+    m_kernelTimerNotifier.reset();
+    if (m_kernelTimer >= 0)
+        ::close(m_kernelTimer);
 }
 
 Scheduler::TaskId QtScheduler::at(std::int64_t due, Task task)
@@ -56,11 +71,43 @@ void QtScheduler::arm()
     if (m_running || m_dialog)
         return; // runDue, or the dialog's closing, arms the timer afresh
     if (m_tasks.empty()) {
+        stopTimer();
+        return;
+    }
+    startTimer(std::max<std::int64_t>(0, m_tasks.begin()->first.first - now()));
+}
+
+void QtScheduler::startTimer(std::int64_t wait)
+{
+    if (m_kernelTimer < 0) {
+        m_timer.start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
+        return;
+    }
+    itimerspec in{};
+    in.it_value.tv_sec = static_cast<time_t>(wait / 1000);
+    in.it_value.tv_nsec = static_cast<long>(wait % 1000) * 1'000'000;
+    if (wait == 0)
+        in.it_value.tv_nsec = 1; // a time of zero would disarm it
+    ::timerfd_settime(m_kernelTimer, 0, &in, nullptr);
+}
+
+void QtScheduler::stopTimer()
+{
+    if (m_kernelTimer < 0) {
         m_timer.stop();
         return;
     }
-    const std::int64_t wait = std::max<std::int64_t>(0, m_tasks.begin()->first.first - now());
-    m_timer.start(static_cast<int>(std::min<std::int64_t>(wait, std::numeric_limits<int>::max())));
+    const itimerspec disarmed{};
+    ::timerfd_settime(m_kernelTimer, 0, &disarmed, nullptr);
+}
+
+void QtScheduler::timerFired()
+{
+    // Read, or the descriptor stays readable and the notifier fires again and again.
+    std::uint64_t expirations = 0;
+    if (::read(m_kernelTimer, &expirations, sizeof expirations) < 0)
+        return; // already read, or set anew since it fired
+    runDue();
 }
 
 bool QtScheduler::heldByDialog()
@@ -103,7 +150,7 @@ void QtScheduler::runDue()
         } catch (const std::exception& e) {
             // A failure must not escape into Qt's event loop; the tasks are the engine's, which
             // handles its own, so this is a fault worth a line.
-            std::fprintf(stderr, "kestrova: a scheduled task failed: %s\n", e.what());
+            SayOnStandardError(std::string("a scheduled task failed: ") + e.what());
         }
         if (openDialog())
             heldByDialog();

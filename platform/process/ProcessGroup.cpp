@@ -22,7 +22,8 @@ namespace kestrova {
 
 namespace {
 
-std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra)
+std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& extra,
+                                     const std::vector<std::string>& unset)
 {
     std::map<std::string, std::string> vars;
     for (char** e = environ; e && *e; ++e) {
@@ -31,6 +32,8 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
         if (eq != std::string::npos)
             vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
+    for (const auto& name : unset)
+        vars.erase(name);
     for (const auto& [name, value] : extra)
         vars[name] = value;
     std::vector<std::string> out;
@@ -76,7 +79,7 @@ bool GroupHasLiveMembers(pid_t group, pid_t except = -1)
 ProcessGroup::ProcessGroup(const Options& options)
 {
     auto argvStrings = options.argv;
-    auto envStrings = Environment(options.environment);
+    auto envStrings = Environment(options.environment, options.unset);
     const auto argv = Pointers(argvStrings);
     const auto envp = Pointers(envStrings);
 

@@ -17,6 +17,7 @@ public:
     struct Options {
         std::vector<std::string> argv; // argv[0] is the program's path
         std::vector<std::pair<std::string, std::string>> environment; // set on top of ours
+        std::vector<std::string> unset; // taken out of ours
         std::string logPath; // stdout and stderr go here
         std::string leftovers; // removed, should this program be killed before it can do so
         // Descriptors of ours that the program gets as the numbers given (3 and up).

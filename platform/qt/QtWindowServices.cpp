@@ -2,11 +2,11 @@
 
 #include "QtText.h"
 
+#include "platform/StandardError.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-
-#include <cstdio>
 
 namespace kestrova {
 
@@ -51,7 +51,7 @@ void QtWindowServices::restoreMainWindow()
 
 void QtWindowServices::report(std::string_view line)
 {
-    std::fprintf(stderr, "kestrova: %.*s\n", static_cast<int>(line.size()), line.data());
+    SayOnStandardError(line);
 }
 
 QString QtWindowServices::programFolder()

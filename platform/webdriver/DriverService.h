@@ -20,6 +20,8 @@ public:
     virtual pid_t processGroup() const = 0;
     // Whether the server still runs, and a browser it started with it.
     virtual bool alive() = 0;
+    // The last lines that the server and its browser wrote, for a failure (see LastLogLines).
+    virtual std::string lastLines() const = 0;
 };
 
 // Starts the chosen browser's WebDriver server on a free port of 127.0.0.1 and waits until it

@@ -1,6 +1,7 @@
 #include "LocalWebDriverBrowser.h"
 
 #include "CurlHttpClient.h"
+#include "platform/browser/BrowserLaunch.h"
 #include "platform/Failure.h"
 
 #include <csignal>
@@ -57,8 +58,10 @@ void LocalWebDriverBrowser::create()
             return NewSessionRequest(chosen, m_folder->path(), m_asRoot, m_args, prompts);
         });
     } catch (const Failure& failure) {
+        // The server's own failure to start quotes them already.
+        const std::string lastLines = m_driver ? m_driver->lastLines() : std::string();
         terminate();
-        throw BrowserGone(failure.what());
+        throw BrowserGone(WithLastLines(failure.what(), lastLines));
     } catch (...) {
         terminate();
         throw;
@@ -67,9 +70,15 @@ void LocalWebDriverBrowser::create()
 
 void LocalWebDriverBrowser::throwIfGone(const Failure& failure)
 {
+    const auto lastLines = [this] { return m_driver ? m_driver->lastLines() : std::string(); };
     if (!SaysGone(failure) && (!m_driver || !m_driver->alive()))
-        throw BrowserGone(failure.what() + std::string(" (the browser's process has ended)"));
-    WebDriverBrowser::throwIfGone(failure);
+        throw BrowserGone(WithLastLines(failure.what() + std::string(" (the browser's process has ended)"), lastLines()));
+    try {
+        WebDriverBrowser::throwIfGone(failure);
+    } catch (const BrowserGone& gone) {
+        // The server saw its browser go, and the browser's last lines may say why.
+        throw BrowserGone(WithLastLines(gone.what(), lastLines()));
+    }
 }
 
 void LocalWebDriverBrowser::kill() noexcept

@@ -267,6 +267,27 @@ LinkPress WebDriverBrowser::followLink(const PageLink& link, std::int32_t x, std
 
 void WebDriverBrowser::goBack() { session("POST", "/back"); }
 
+void WebDriverBrowser::undoPageCapture()
+{
+    if (!created())
+        return;
+    // A page may take the lock again, unasked, at once after its own exitPointerLock(); after the
+    // person's Escape it needs a press of theirs. So the lock is ended by an Escape of the browser's
+    // own input first, and by the script only where that left it.
+    const auto found = execute(PageCaptureUndoingScript(/*keepLock=*/true));
+    if (Found(found, "pointer lock")) {
+        const std::string escape = "\uE00C";
+        const nlohmann::json keyboard = {
+            {"type", "key"},
+            {"id", "kestrova-keyboard"},
+            {"actions", nlohmann::json::array({{{"type", "keyDown"}, {"value", escape}}, {{"type", "keyUp"}, {"value", escape}}})}};
+        session("POST", "/actions", {{"actions", nlohmann::json::array({keyboard})}});
+        execute(PageCaptureUndoingScript());
+    }
+    if (Found(found, "full screen"))
+        session("POST", "/window/rect", nlohmann::json::object());
+}
+
 std::vector<std::string> WebDriverBrowser::windowHandles()
 {
     std::vector<std::string> handles;

@@ -47,6 +47,9 @@ public:
     // of another site is left at once and never reported as followed, though its request was made.
     LinkPress followLink(const PageLink& link, std::int32_t x, std::int32_t y) final;
     void goBack() final;
+    // By a script in the page and an Escape of W3C Actions; a window that the page's full screen
+    // took is set back by the standard "set window rect", which leaves full screen first.
+    void undoPageCapture() final;
 
     // How long a press waits for the window's address to change, and how often it looks.
     static constexpr std::chrono::milliseconds kFollowLimit{5000};

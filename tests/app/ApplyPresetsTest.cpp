@@ -1,8 +1,6 @@
 #include "app/ApplyPresets.h"
 #include "app/ProgramIcon.h"
 #include "ui/Fixture.h"
-#include "ui/PauseSetting.h"
-#include "ui/ReadingSetting.h"
 
 #include <QSignalSpy>
 
@@ -42,7 +40,7 @@ TEST_F(PresetsTest, BrowsingTimeIsTypedAndTheTypingRulesApply)
     }
     const QStringList notes = ApplyPresets({.minutes = "75"}, *m_window);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0], "kestrova: --minutes 75 is taken as 60, as the box allows.");
+    EXPECT_EQ(notes[0], "--minutes 75 is taken as 60, as the box allows.");
 }
 
 TEST_F(PresetsTest, LeftOutPresetsLeaveTheStartValues)
@@ -57,11 +55,11 @@ TEST_F(PresetsTest, PauseIsSetForThisLaunchAndTheSettingsFileKeepsThePersonsChoi
 {
     QCheckBox* pause = check("chkPauseWhileUsed");
     for (const bool stored : {true, false}) {
-        ASSERT_FALSE(ui::StorePauseWhileUserActive(stored));
+        ASSERT_FALSE(m_store.set(SettingsKey::PauseWhileUserActive, stored));
         for (const bool preset : {false, true}) {
             ApplyPresets({.pauseWhileUsed = preset}, *m_window);
             EXPECT_EQ(pause->isChecked(), preset);
-            EXPECT_EQ(ui::LoadPauseWhileUserActive(), stored);
+            EXPECT_EQ(ui::test::KeptOn(SettingsKey::PauseWhileUserActive), stored);
         }
     }
     pause->setChecked(true);
@@ -72,13 +70,12 @@ TEST_F(PresetsTest, PauseIsSetForThisLaunchAndTheSettingsFileKeepsThePersonsChoi
 TEST_F(PresetsTest, BrowsingLikeAPersonAndItsSecondsAreSetForThisLaunchOnly)
 {
     QCheckBox* likeAPerson = check("chkLikeAPerson");
-    ASSERT_FALSE(ui::StoreLikeAPerson(false));
-    ASSERT_FALSE(ui::StoreDwell("20"));
+    ASSERT_FALSE(m_store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, "20"}}));
     ApplyPresets({.likeAPerson = true, .dwell = "3"}, *m_window);
     EXPECT_TRUE(likeAPerson->isChecked());
-    EXPECT_EQ(box("txtDwell")->text(), "3");
-    EXPECT_FALSE(ui::LoadLikeAPerson());
-    EXPECT_EQ(ui::LoadDwell(), "20");
+    EXPECT_EQ(m_window->settingBox(Box::Dwell).text(), "3");
+    EXPECT_FALSE(ui::test::KeptOn(SettingsKey::BrowseLikeAPerson));
+    EXPECT_EQ(ui::test::KeptText(SettingsKey::SecondsOnAPage), "20");
     ApplyPresets({.likeAPerson = false}, *m_window);
     EXPECT_FALSE(likeAPerson->isChecked());
 }

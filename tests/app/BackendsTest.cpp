@@ -4,6 +4,7 @@
 #include "app/Backends.h"
 
 #include "fakes/RecordingPointer.h"
+#include "platform/browser/PageReleasingPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ public:
 struct World {
     bool kept = false; // the settings file names a WebDriver server
     bool xPointerUsable = true;
-    const char* session = "x11";
+    SessionKind session = SessionKind::X11;
 };
 
 struct Seen {
@@ -93,7 +94,7 @@ Parts FakeParts(const World& world, Seen& seen)
             return Screen{std::move(pointer), std::move(activity)};
         },
         .modalDialog = [] { return nullptr; },
-        .sessionType = world.session,
+        .session = world.session,
         .say = [&seen](const QString& line) { seen.said.push_back(line.toStdString()); },
     };
 }
@@ -126,8 +127,8 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
         {"window", {}, {}, "local", Screen, {kScreenLine}},
         {"window, headless", {"--headless"}, {}, "local headless", Page, {kPageLine}},
         {"window, no XTest", {}, {.xPointerUsable = false}, "local", Page, {kPageLine}},
-        {"window, Wayland", {}, {.session = "wayland"}, "local", Page, {kPageLine}},
-        {"window, screen asked on Wayland", {"--pointer", "screen"}, {.session = "wayland"}, "local", Screen,
+        {"window, Wayland", {}, {.session = SessionKind::Wayland}, "local", Page, {kPageLine}},
+        {"window, screen asked on Wayland", {"--pointer", "screen"}, {.session = SessionKind::Wayland}, "local", Screen,
          {kScreenLine}},
         {"window, given server", {"--webdriver", "http://grid.example:4444"}, {}, "remote http://grid.example:4444",
          Page, {kPageLine}},
@@ -169,7 +170,10 @@ TEST(BackendsTest, EachRunGetsTheBrowserAndPointerChosenOnceAndSaidOnce)
         // The person's input is read on the display whichever pointer moves.
         EXPECT_EQ(backends.activity.get(), seen.screenActivity) << c.what;
         if (c.place == Screen) {
-            EXPECT_EQ(backends.pointer.get(), seen.screenPointer) << c.what;
+            // Which lets the browser's page go before each click.
+            auto* releasing = dynamic_cast<PageReleasingPointer*>(backends.pointer.get());
+            ASSERT_TRUE(releasing) << c.what;
+            EXPECT_EQ(&releasing->screen(), seen.screenPointer) << c.what;
         } else {
             EXPECT_NE(backends.pointer.get(), seen.screenPointer) << c.what;
             EXPECT_EQ(backends.screen.get(), seen.screenPointer) << c.what << ": the input source reads it";
@@ -183,18 +187,17 @@ TEST(ChoosePointerPlaceTest, TheAskedPlaceElseThePagesWhereTheScreensCannotReach
     struct Case {
         std::optional<PointerPlace> asked;
         bool headless;
-        const char* session;
+        SessionKind session;
         bool xUsable;
         PointerPlace expected;
     };
     const std::vector<Case> cases{
-        {std::nullopt, false, "x11", true, Screen},
-        {std::nullopt, false, nullptr, true, Screen},
-        {std::nullopt, true, "x11", true, Page},
-        {std::nullopt, false, "wayland", true, Page}, // Xwayland's pointer reaches no native window
-        {std::nullopt, false, "x11", false, Page}, // no display, or no XTest
-        {Screen, true, "wayland", false, Screen},
-        {Page, false, "x11", true, Page},
+        {std::nullopt, false, SessionKind::X11, true, Screen},
+        {std::nullopt, true, SessionKind::X11, true, Page},
+        {std::nullopt, false, SessionKind::Wayland, true, Page}, // Xwayland's pointer reaches no native window
+        {std::nullopt, false, SessionKind::X11, false, Page}, // no display, or no XTest
+        {Screen, true, SessionKind::Wayland, false, Screen},
+        {Page, false, SessionKind::X11, true, Page},
     };
     for (const auto& c : cases) {
         int asked = 0;
@@ -203,10 +206,26 @@ TEST(ChoosePointerPlaceTest, TheAskedPlaceElseThePagesWhereTheScreensCannotReach
             return c.xUsable;
         };
         EXPECT_EQ(ChoosePointerPlace(c.asked, c.headless, c.session, usable), c.expected)
-            << c.headless << " " << (c.session ? c.session : "-") << " " << c.xUsable;
+            << c.headless << " " << (c.session == SessionKind::Wayland ? "wayland" : "x11") << " " << c.xUsable;
         // The display is opened only when nothing else settles the choice.
         EXPECT_LE(asked, c.asked || c.headless ? 0 : 1);
     }
+}
+
+TEST(SessionKindTest, EitherTheSessionTypeOrACompositorsSocketMakesItWayland)
+{
+    using enum SessionKind;
+    const struct {
+        const char* sessionType;
+        const char* waylandDisplay;
+        SessionKind kind;
+    } cases[] = {
+        {"x11", nullptr, X11},   {nullptr, nullptr, X11},      {"tty", "", X11},
+        {"wayland", nullptr, Wayland}, {nullptr, "wayland-0", Wayland}, {"x11", "wayland-1", Wayland},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadSessionKind(c.sessionType, c.waylandDisplay), c.kind)
+            << (c.sessionType ? c.sessionType : "-") << " " << (c.waylandDisplay ? c.waylandDisplay : "-");
 }
 
 } // namespace

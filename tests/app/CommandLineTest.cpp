@@ -81,6 +81,8 @@ TEST_F(CommandLineTest, GoodValuesBecomePresetsAsTyped)
         {{"--active-hours", "off"}, {.keepActiveHours = false}},
         {{"--pause-on-battery", "on", "--pause-when-full-screen=off"},
          {.pauseOnBattery = true, .pauseWhenFullScreen = false}},
+        {{"--keep-awake", "off"}, {.keepAwake = false}},
+        {{"--keep-awake=on", "--start"}, {.start = true, .keepAwake = true}},
     };
     for (const auto& c : cases) {
         const auto outcome = parse(c.arguments);
@@ -189,6 +191,8 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--dwell", "-3"}, "--dwell: '-3' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", " 20"}, "--dwell: ' 20' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", "00020000"}, "--dwell: '00020000' is not a whole number of seconds from 1 to 3600."},
+        {{"--dwell", "99999999999999999999"},
+         "--dwell: '99999999999999999999' is not a whole number of seconds from 1 to 3600."},
         {{"--dwell", ""}, "--dwell: '' is not a whole number of seconds from 1 to 3600."},
         {{"--active-hours"}, "Missing value after '--active-hours'."},
         {{"--active-hours", ""}, "--active-hours: '' is empty"},
@@ -199,6 +203,7 @@ TEST_F(CommandLineTest, BadOptionsAndValuesEndWithOneLineNamingTheOption)
         {{"--no-window", "--active-hours", "Sun"}, "--active-hours: "},
         {{"--pause-on-battery", "yes"}, "--pause-on-battery: 'yes' is neither on nor off."},
         {{"--pause-when-full-screen", ""}, "--pause-when-full-screen: '' is neither on nor off."},
+        {{"--keep-awake", "1"}, "--keep-awake: '1' is neither on nor off."},
         {{"--webdriver"}, "Missing value after '--webdriver'."},
         {{"--webdriver", ""}, "--webdriver: '' is empty"},
         {{"--webdriver", "ftp://ann:s3cret@grid.example"}, "--webdriver: 'ftp://***@grid.example' is not an http:// or https:// URL."},
@@ -361,7 +366,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndWithStatusZero)
                                    "--cursor-intervals <S1,S2,S3,S4>", "--cursor-random", "--cursor-path", "--click",
                                    "--confine <PERCENT>", "--browser-arg <ARG>", "--webdriver-credentials <FILE>",
                                    "--active-hours <SPEC|off>", "--pause-on-battery <on|off>",
-                                   "--pause-when-full-screen <on|off>"})
+                                   "--pause-when-full-screen <on|off>", "--keep-awake <on|off>"})
             EXPECT_TRUE(end.text.contains(QLatin1String(listed))) << listed;
     }
     // Every switch that --browser-arg passes, as it is written, and no other.

@@ -1,8 +1,7 @@
 // The holds as the settings file keeps them and the command line lays them over for one launch.
 #include "app/HoldChoice.h"
+#include "platform/qt/SettingsStore.h"
 
-#include <QCoreApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@ protected:
     {
         ASSERT_TRUE(m_config.isValid());
         ::setenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit().constData(), 1);
-        QCoreApplication::setOrganizationName(QStringLiteral("kestrova"));
-        QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
     }
 
     QTemporaryDir m_config;
@@ -27,16 +24,17 @@ protected:
 
 TEST_F(HoldChoiceTest, StartsOffButTheFullScreenHoldWhereATrayIsAndKeepsWhatIsStored)
 {
-    EXPECT_EQ(LoadHoldChoice(false), HoldChoice{});
-    EXPECT_TRUE(LoadHoldChoice(true).pauseWhenFullScreen);
+    SettingsStore store({});
+    EXPECT_EQ(LoadHoldChoice(store, false), HoldChoice{});
+    EXPECT_TRUE(LoadHoldChoice(store, true).pauseWhenFullScreen);
 
     const HoldChoice stored{true, "Mon-Fri 08:30-17:30", true, false};
-    ASSERT_FALSE(StoreHoldChoice(stored));
-    EXPECT_EQ(LoadHoldChoice(true), stored);
+    ASSERT_FALSE(StoreHoldChoice(store, stored));
+    EXPECT_EQ(LoadHoldChoice(SettingsStore({}), true), stored) << "as the next start reads it";
 
     // A schedule edited by hand into something unreadable is kept, with the switch off.
-    QSettings().setValue(QStringLiteral("run/activeHours"), QStringLiteral("Mon 25:00-26:00"));
-    const HoldChoice read = LoadHoldChoice(true);
+    ASSERT_FALSE(store.set(SettingsKey::ActiveHours, QStringLiteral("Mon 25:00-26:00")));
+    const HoldChoice read = LoadHoldChoice(store, true);
     EXPECT_FALSE(read.keepActiveHours);
     EXPECT_EQ(read.activeHours, "Mon 25:00-26:00");
 }

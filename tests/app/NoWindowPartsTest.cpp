@@ -91,13 +91,22 @@ TEST(CommandLineControlsTest, EachPageShownAndEachSkippedEventIsAStatusLine)
     observer.runStarted({}, "http://first.example/"); // Start's, before any page is shown
     observer.pageShown({"http://a.example/"});
     observer.pageShown({"http://a.example/"}); // the same page drawn again
-    controls.reportUnusable("txtTimeIntervalWeb", "Time Interval between Website Change: \"x\" is not a number");
+    // A box to blame is told by the controls, once.
+    const std::string why = "Time Interval between Website Change: \"x\" is not a number";
+    observer.eventSkipped({RunEvent::SiteChange, why, "txtTimeIntervalWeb", {}});
+    controls.reportUnusable("txtTimeIntervalWeb", why);
+    observer.eventSkipped({RunEvent::CursorMove, "no pointer\r\nhere", {}, {}});
+    observer.eventSkipped({RunEvent::PageStep, "the press led nowhere", {}, {}});
+    observer.noteMade("9 lines of the list file were left out");
     StandardErrorServices services(lines.status);
-    services.report("A cursor move was skipped: no pointer\r\nhere");
+    services.report("no UPower on the system bus");
     EXPECT_EQ(lines.written(), "12:00:00 page http://a.example/\n"
                                "12:00:00 page http://a.example/\n"
                                "12:00:00 skipped: Time Interval between Website Change: \"x\" is not a number\n"
-                               "12:00:00 A cursor move was skipped: no pointer  here\n");
+                               "12:00:00 A cursor move was skipped: no pointer  here\n"
+                               "12:00:00 A step of the page's reading was skipped: the press led nowhere\n"
+                               "12:00:00 9 lines of the list file were left out\n"
+                               "12:00:00 no UPower on the system bus\n");
     EXPECT_EQ(services.status(), 0);
     services.messageBox("Chromium Turned Off\r\n\r\nRestart Kestrova Program", "Chromium Turned Off");
     EXPECT_EQ(services.status(), 1) << "a message means the run failed";

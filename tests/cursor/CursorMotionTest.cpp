@@ -61,6 +61,28 @@ TEST(MoveCursor, PathStepsComeAboutFiveHundredAndFiveColumnsASecondAndTheMoveEnd
     EXPECT_EQ(f.took, 201 * 1980 / 1000);
 }
 
+// Each step fires late and takes time of its own, as on a loaded machine or a slow display: the
+// steps still keep to the plan counted from the path's start, and the move ends on its time.
+TEST(MoveCursor, StepsThatEachRunLateAndTakeTimeStillEndThePathAtItsPlannedTime)
+{
+    struct Load {
+        std::int64_t lateBy, takes;
+    };
+    for (const Load load : {Load{1, 0}, Load{0, 1}, Load{1, 1}, Load{3, 1}}) {
+        SCOPED_TRACE("late by " + std::to_string(load.lateBy) + " ms, taking " + std::to_string(load.takes) + " ms");
+        CursorFixture f;
+        f.scheduler.lateBy = load.lateBy;
+        f.scheduler.taskTakes = load.takes;
+        f.pointer.placeAt({400, 300});
+        f.scriptTarget(1, 280, 60); // (600, 300): 201 steps
+        f.move(kOff, "", kOff, kOn);
+        EXPECT_EQ(f.trace(), HorizontalPath(400, 300, 201, +1));
+        // The end's own task is late by as much as any; nothing more adds to it.
+        EXPECT_LE(f.took, 201 * 1980 / 1000 + load.lateBy + load.takes);
+        EXPECT_GE(f.took, 201 * 1980 / 1000);
+    }
+}
+
 TEST(MoveCursor, APathHeldUpGoesOnAtItsPaceFromWhereItStoppedAndStillEndsOnItsTarget)
 {
     struct Stall {
@@ -69,6 +91,7 @@ TEST(MoveCursor, APathHeldUpGoesOnAtItsPaceFromWhereItStoppedAndStillEndsOnItsTa
     };
     const Stall stalls[] = {
         {"a busy machine", [](CursorFixture& f) { f.clock.advance(300); }},
+        {"a suspend", [](CursorFixture& f) { f.clock.suspend(300); }},
         {"a modal dialog held open", [](CursorFixture& f) {
              f.scheduler.dialogOpen = true;
              f.scheduler.runFor(300);

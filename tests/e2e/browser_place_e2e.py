@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end: where runs find their browser. A --webdriver on the command line leaves the settings
 file byte for byte as it was; a server kept in the settings file (as an earlier Kestrova's
---webdriver wrote it) shows in the Browser dialog without its password; a run whose WebDriver server
+--webdriver wrote it) shows on the Settings window's Browser page without its password; a run whose WebDriver server
 refuses every connection marks the current web site box, as a box that cannot be used is marked.
 Each scenario has a configuration folder of its own.
 
@@ -16,9 +16,9 @@ import time
 
 import kestrova_e2e as e2e
 
-# The main window's current web site box and Browser button, in pixels (twips / 15).
+# The main window's current web site box and Settings button, in pixels (twips / 15).
 SITE_BOX = (24, 424, 441, 19)
-BROWSER_BUTTON = (401, 388)
+SETTINGS_BUTTON = (396, 388)
 INVALID = (255, 204, 204)
 
 
@@ -94,19 +94,22 @@ def scenario_kept_server_shown(program_path, artifacts, folder):
     home, _ = config_home(folder, f"http://ann:s3cret@127.0.0.1:{port}")
     program = e2e.Program(program_path, artifacts, [], env={"XDG_CONFIG_HOME": home})
     try:
-        program.click_at(e2e.WINDOW_AT[0] + BROWSER_BUTTON[0], e2e.WINDOW_AT[1] + BROWSER_BUTTON[1])
-        dialog = e2e.wait_for("the Browser dialog", lambda: program.find_window("Browser"), 10)
+        program.click_at(e2e.WINDOW_AT[0] + SETTINGS_BUTTON[0], e2e.WINDOW_AT[1] + SETTINGS_BUTTON[1])
+        dialog = e2e.wait_for("the Settings window", lambda: program.find_window("Settings"), 10)
         time.sleep(0.5)
-        program.screenshot(dialog, "browser-dialog.png")
-        # With a server kept, the URL box has the focus: its text is taken from there.
+        # From the page list, which has the focus, to the Browser page, then past the server's
+        # choice, ticked as a server is kept, to the URL box: its text is taken from there.
         e2e.xdo("windowfocus", "--sync", dialog)
-        e2e.xdo("key", "ctrl+a", "ctrl+c")
+        e2e.xdo("key", "Down", "Down")
+        time.sleep(0.3)
+        program.screenshot(dialog, "browser-page.png")
+        e2e.xdo("key", "Tab", "Tab", "ctrl+a", "ctrl+c")
         time.sleep(0.3)
         shown = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
                                timeout=10).stdout
-        e2e.check(shown == f"http://***@127.0.0.1:{port}", f"the dialog's URL box shows {shown!r}")
+        e2e.check(shown == f"http://***@127.0.0.1:{port}", f"the page's URL box shows {shown!r}")
         e2e.xdo("key", "Escape")
-        e2e.wait_for("the Browser dialog to close", lambda: not program.find_window("Browser"), 10)
+        e2e.wait_for("the Settings window to close", lambda: not program.find_window("Settings"), 10)
         e2e.check(f"Chrome on http://127.0.0.1:{port}, as kept in" in said(program), said(program))
         program.end_with_exit()
     finally:

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ActivitySource.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -9,9 +10,11 @@
 namespace kestrova::test {
 
 // The person at the computer, scripted on a clock: touch() is their input at the clock's moment.
+// On the scripted system clock it counts, as a display counts idle time, only time awake.
 class FakeActivity final : public ActivitySource {
 public:
     explicit FakeActivity(Clock& clock) : m_clock(clock) {}
+    explicit FakeActivity(FakeClock& clock) : m_clock(clock.monotonic()) {}
 
     void restart() override
     {

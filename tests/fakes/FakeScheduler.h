@@ -14,7 +14,9 @@ namespace kestrova::test {
 // The event loop on a scripted clock: nothing runs until the test moves the clock on, and then
 // every task runs at its own due time, in order. A test sets its own clicks and edits with at().
 // While `dialogOpen` is set, tasks wait as they wait for a modal dialog; closeDialog() lets
-// through what fell due meanwhile.
+// through what fell due meanwhile. `lateBy` and `taskTakes` make a loaded machine: each task
+// starts that many milliseconds after its due time, and the clock moves on by that many while it
+// runs.
 class FakeScheduler final : public Scheduler {
 public:
     explicit FakeScheduler(FakeClock& clock) : m_clock(clock) {}
@@ -50,11 +52,12 @@ public:
             if (m_tasks.empty() || dialogOpen || m_tasks.begin()->first.first > until)
                 break;
             auto first = m_tasks.begin();
-            m_clock.set(std::max(m_clock.milliseconds(), first->first.first));
+            m_clock.set(std::max(m_clock.milliseconds(), first->first.first + lateBy));
             Task task = std::move(first->second);
             m_tasks.erase(first);
             ++ran;
             task();
+            m_clock.advance(taskTakes);
         }
         if (m_clock.milliseconds() < until)
             m_clock.set(until);
@@ -75,6 +78,8 @@ public:
 
     bool dialogOpen = false;
     std::int64_t ran = 0;
+    std::int64_t lateBy = 0;
+    std::int64_t taskTakes = 0;
 
 private:
     using Key = std::pair<std::int64_t, TaskId>;

@@ -36,7 +36,7 @@ public:
     void quit() override { record("quit"); }
 
     // The page's reader: "viewport", "read", "wheel X,Y DY", "move X,Y", "press X,Y", "release X,Y",
-    // "back".
+    // "back", "undo capture".
     PageSize viewportSize() override
     {
         record("viewport");
@@ -68,6 +68,7 @@ public:
         return pressed ? pressed(link) : LinkPress{true, link.href, {}};
     }
     void goBack() override { record("back"); }
+    void undoPageCapture() override { record("undo capture"); }
 
     std::vector<std::string> calls;
     PageSize viewport{1000, 800};

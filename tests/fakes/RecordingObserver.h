@@ -10,7 +10,7 @@ namespace kestrova::test {
 // Notes each notification of a run as one line: "started 61 2 4 http://first/" (end, next page,
 // next cursor move as stamps less `origin`), "page http://a/", "late page http://a/" (an earlier
 // run's), "link http://b/" (reached by a link), "scrolled 300", "cursor move begun", "cursor move", "due 61 12 4", "held",
-// "resumed", "skipped site change: why", "note ...", "ended", "hold on battery", "hold none". `onCursorMove` runs as
+// "resumed", "skipped site change: why" (cursor move, page step), "note ...", "ended", "hold on battery", "hold none". `onCursorMove` runs as
 // the move is told.
 class RecordingObserver final : public RunObserver {
 public:
@@ -36,15 +36,29 @@ public:
     void dueTimesChanged(const DueTimes& times) override { told.push_back("due " + Times(times)); }
     void heldForPerson() override { told.push_back("held"); }
     void resumed() override { told.push_back("resumed"); }
-    void eventSkipped(RunEvent event, std::string_view why) override
+    void eventSkipped(const SkippedEvent& skipped) override
     {
-        told.push_back(std::string(event == RunEvent::CursorMove ? "skipped cursor move: " : "skipped site change: ")
-                       + std::string(why));
+        const char* what = skipped.event == RunEvent::CursorMove   ? "skipped cursor move: "
+                           : skipped.event == RunEvent::SiteChange ? "skipped site change: "
+                                                                   : "skipped page step: ";
+        told.push_back(what + std::string(skipped.why)
+                       + (skipped.address.empty() ? "" : " [to " + std::string(skipped.address) + "]"));
+        blamedBoxes.emplace_back(skipped.box);
     }
     void noteMade(std::string_view note) override { told.push_back("note " + std::string(note)); }
     void runEnded() override { told.push_back("ended"); }
     void holdChanged(const std::string& which) override { told.push_back("hold " + (which.empty() ? "none" : which)); }
 
+    // The pages told, of this run or an earlier one, from the list or by a link, in order.
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : told)
+            for (const char* kind : {"page ", "link ", "late "})
+                if (line.rfind(kind, 0) == 0)
+                    lines.push_back(line);
+        return lines;
+    }
     // The lines told that begin with `prefix`.
     std::vector<std::string> starting(const std::string& prefix) const
     {
@@ -56,6 +70,7 @@ public:
     }
 
     std::vector<std::string> told;
+    std::vector<std::string> blamedBoxes; // one a skipped event, empty when no box was to blame
     std::function<void()> onCursorMove;
 
 private:

@@ -86,6 +86,13 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         {"q3.hlp", "holds for that start only, and leaves the settings file as it is", true},
         {"q3.hlp", "takes effect the next time Kestrova starts", true},
         {"Descrip.hlp", "until --webdriver local", false},
+        // The settings kept, the page's pointer, the holds and Stop, as they are now.
+        {"Descrip.hlp", "Every setting of the windows but the pause", false},
+        {"Descrip.hlp", "every other setting of the windows begins from the same value at each start", true},
+        {"q2.hlp", "they reach whatever window lies under the pointer", false},
+        {"q2.hlp", "its clicks stay in the page", true},
+        {"q3.hlp", "an orange badge with two bars shows that it is held", true},
+        {"q3.hlp", "the mouse you move to reach Stop stops the path at its next step", true},
     };
     for (const Claim& claim : claims) {
         QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + claim.file);
@@ -94,6 +101,24 @@ TEST(HelpDocuments, SayHowIntervalsListFilesAndStopBehave)
         ReadRichText(file.readAll(), document);
         EXPECT_EQ(document.toPlainText().contains(QString::fromUtf8(claim.words)), claim.said)
             << claim.file << (claim.said ? " does not say: " : " still says: ") << claim.words;
+    }
+}
+
+// A paragraph that leads into a list with its colon is followed by that list, not by another
+// paragraph put between them.
+TEST(HelpDocuments, LeadEachListInWithTheParagraphJustBeforeIt)
+{
+    for (const char* name : {"q1.hlp", "q2.hlp", "q3.hlp", "Descrip.hlp"}) {
+        QFile file(QStringLiteral(KESTROVA_HELP_SOURCE_DIR "/") + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QTextDocument document;
+        ReadRichText(file.readAll(), document);
+        for (QTextBlock block = document.firstBlock(); block.next().isValid(); block = block.next())
+            if (block.textList() == nullptr && block.text().trimmed().endsWith(u':')) {
+                EXPECT_NE(block.next().textList(), nullptr)
+                    << name << ": \"..." << block.text().right(80).toStdString() << "\" is followed by \""
+                    << block.next().text().left(80).toStdString() << "...\", not by its list";
+            }
     }
 }
 

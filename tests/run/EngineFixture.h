@@ -48,20 +48,14 @@ private:
     ScreenPoint m_at{400, 300};
 };
 
-// The current-site box as the main window keeps it: the list's first address at Start, then each
-// page shown.
-class SiteBox final : public RunObserver {
-public:
-    explicit SiteBox(FakeControls& controls) : m_controls(controls) {}
-    void runStarted(const DueTimes&, std::string_view firstAddress) override
-    {
-        m_controls.setText(control::kCurrentWebSite, firstAddress);
-    }
-    void pageShown(const ShownPage& page) override { m_controls.setText(control::kCurrentWebSite, page.address); }
-
-private:
-    FakeControls& m_controls;
-};
+// The gaps between consecutive times, in milliseconds.
+inline std::vector<std::int64_t> Gaps(const std::vector<std::int64_t>& times)
+{
+    std::vector<std::int64_t> gaps;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
+    return gaps;
+}
 
 // A whole engine on fakes, its clock half a second into a second of the run's stamps when Start
 // is pressed; time is told in seconds after that moment.
@@ -81,7 +75,6 @@ struct EngineRig {
     FakeControls controls;
     FakeActivity activity{clock};
     Engine engine{Platform{scheduler, dice, pointer, queued, windows, controls, activity}};
-    SiteBox siteBox{controls};
     RecordingObserver observer{kStartStamp};
 
     std::vector<std::int64_t> siteTimes; // milliseconds after kStart of every address the browser is sent to
@@ -90,7 +83,6 @@ struct EngineRig {
     {
         clock.set(kStart);
         controls.setText("txtBrowsingMinutes", "1");
-        engine.AddObserver(siteBox);
         engine.AddObserver(observer);
         browser.onCall = [this](const std::string& call) {
             if (call.rfind("navigate ", 0) == 0)

@@ -125,7 +125,7 @@ TEST_F(BrowsingLikeAPerson, ScrollsThenFollowsTheOneFollowableLinkAlongAPathThat
     EXPECT_EQ(links[1], "link http://site.test/");
     EXPECT_FALSE(observer.starting("scrolled ").empty());
     EXPECT_EQ(navigations(), 1) << "following a link is no site change";
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), links.back().substr(5));
+    EXPECT_EQ(observer.shown().back(), links.back());
 }
 
 TEST_F(BrowsingLikeAPerson, APathStartsWhereTheLastOneEndedAndItsStepsComeAtTheirTimes)
@@ -241,10 +241,7 @@ TEST_F(BrowsingLikeAPerson, AFailedStepIsSkippedWithOneLineAndTheReadingGoesOn)
     runTo(30);
     const auto reads = calls("read");
     ASSERT_GE(reads.size(), 2u) << "read again after a new time on the page";
-    const auto skipped = std::count_if(windows.reports.begin(), windows.reports.end(), [](const std::string& r) {
-        return r.find("A step of the page's reading was skipped") != std::string::npos;
-    });
-    EXPECT_EQ(static_cast<std::size_t>(skipped), reads.size());
+    EXPECT_EQ(observer.starting("skipped page step").size(), reads.size());
     EXPECT_TRUE(engine.SurfActive() == Engine::kSet);
 }
 
@@ -310,10 +307,11 @@ TEST_F(BrowsingLikeAPerson, WhileAHoldAppliesTheReadingWaitsForItToLetGo)
     engine.SetHolds({});
 }
 
-std::size_t SkippedSteps(const std::vector<std::string>& reports, const std::string& why)
+std::size_t SkippedSteps(const test::RecordingObserver& observer, const std::string& why)
 {
-    return static_cast<std::size_t>(std::count_if(reports.begin(), reports.end(), [&](const std::string& r) {
-        return r.find("A step of the page's reading was skipped") != std::string::npos && r.find(why) != std::string::npos;
+    const auto skipped = observer.starting("skipped page step");
+    return static_cast<std::size_t>(std::count_if(skipped.begin(), skipped.end(), [&](const std::string& line) {
+        return line.find(why) != std::string::npos;
     }));
 }
 
@@ -334,9 +332,9 @@ TEST_F(BrowsingLikeAPerson, APressIsALinkLineOnlyWhenTheBrowserCommittedItsPage)
     const auto links = observer.starting("link ");
     EXPECT_EQ(links.size(), static_cast<std::size_t>(presses / 3));
     EXPECT_EQ(links.front(), "link http://site.test/next?redirected") << "the address that committed";
-    EXPECT_EQ(SkippedSteps(windows.reports, "the press led nowhere"), static_cast<std::size_t>((presses + 2) / 3));
-    EXPECT_EQ(SkippedSteps(windows.reports, "has changed its address"), static_cast<std::size_t>((presses + 1) / 3));
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), links.back().substr(5));
+    EXPECT_EQ(SkippedSteps(observer, "the press led nowhere"), static_cast<std::size_t>((presses + 2) / 3));
+    EXPECT_EQ(SkippedSteps(observer, "has changed its address"), static_cast<std::size_t>((presses + 1) / 3));
+    EXPECT_EQ(observer.shown().back(), links.back());
 }
 
 // A link that the reading found covered is never aimed at; an uncovered one is aimed at where the
@@ -367,7 +365,7 @@ TEST_F(BrowsingLikeAPerson, ALinkCoveredOnceScrolledIntoViewIsSkippedWithItsReas
     engine.Start();
     runTo(20);
     EXPECT_TRUE(calls("press ").empty());
-    EXPECT_GE(SkippedSteps(windows.reports, "is covered by another element"), 1u);
+    EXPECT_GE(SkippedSteps(observer, "is covered by another element"), 1u);
 }
 
 // The visit keeps to its site: a page of another origin is never read for links, and is left.
@@ -386,7 +384,7 @@ TEST_F(BrowsingLikeAPerson, APageOfAnotherSiteIsLeftAndEndsTheVisit)
     EXPECT_TRUE(std::none_of(left, timed.end(), [](const CallAt& c) { return c.call == "read" || StartsWith(c.call, "wheel "); }))
         << "nothing read or scrolled after it";
     EXPECT_EQ(calls("press ").size(), 1u);
-    EXPECT_EQ(SkippedSteps(windows.reports, "\"http://elsewhere.test/landing\" is on another site"), 1u);
+    EXPECT_EQ(SkippedSteps(observer, "\"http://elsewhere.test/landing\" is on another site"), 1u);
 }
 
 // The list's own address may send the browser on to another origin, as a site's front door does:

@@ -72,7 +72,7 @@ TEST_F(TellingObservers, HeldAndResumedForThePersonOnceEach)
     EXPECT_EQ(std::find(held, resumed, "cursor move"), resumed) << "no move while held";
 }
 
-TEST_F(TellingObservers, SkippedEventsAndTheRunsNoteAlongsideTheirReports)
+TEST_F(TellingObservers, SkippedEventsNameTheBoxToBlameAndTheNoteIsToldNotReported)
 {
     const auto path = std::filesystem::temp_directory_path() / "kestrova-observer-test-long-list.txt";
     {
@@ -91,8 +91,44 @@ TEST_F(TellingObservers, SkippedEventsAndTheRunsNoteAlongsideTheirReports)
     EXPECT_EQ(observer.starting("skipped site change")[0],
               "skipped site change: Time Interval between Website Change: \"abc\" is not a number");
     ASSERT_EQ(observer.starting("skipped cursor move").size(), 1u);
-    EXPECT_EQ("A cursor move was skipped: " + observer.starting("skipped cursor move")[0].substr(21),
-              windows.reports.back());
+    EXPECT_EQ(observer.starting("skipped cursor move")[0].rfind("skipped cursor move: The mouse pointer stands at", 0),
+              0u);
+    // The site changes' box is to blame, nothing the person typed for the pointer's.
+    std::vector<std::string> blamed;
+    for (const auto& line : observer.starting("skipped "))
+        blamed.push_back(line.rfind("skipped site change", 0) == 0 ? "txtTimeIntervalWeb" : "");
+    EXPECT_EQ(observer.blamedBoxes, blamed);
+    EXPECT_TRUE(windows.reports.empty()) << "what the observers are told is not said a second time";
+}
+
+TEST_F(TellingObservers, ASiteChangeTheBrowserCouldNotMakeIsToldWithItsAddressAndWhy)
+{
+    controls.setText("txtTimeIntervalWeb", "1000");
+    browser.failingCall = "navigate ";
+    engine.Start();
+    runTo(2);
+    const auto skipped = observer.starting("skipped site change");
+    ASSERT_EQ(skipped.size(), 1u);
+    const std::string failed = browser.calls.back(); // "navigate ADDRESS FAILED"
+    const std::string address = failed.substr(9, failed.size() - 9 - 7);
+    EXPECT_EQ(skipped[0], "skipped site change: timeout: page took too long [to " + address + "]");
+    EXPECT_TRUE(observer.shown().empty());
+    EXPECT_TRUE(windows.reports.empty()) << "what the observers are told is not said a second time";
+    EXPECT_EQ(SkippedLine({RunEvent::SiteChange, "timeout", {}, "http://a.example/"}),
+              "A site change to \"http://a.example/\" was skipped: timeout");
+}
+
+TEST_F(TellingObservers, AStartThatCannotBeginEndsWithItsMessage)
+{
+    pointer.unavailableReason = "no XTest";
+    engine.Start();
+    EXPECT_EQ(windows.messages.size(), 1u);
+    controls.setText("txtBrowsingHours", "x");
+    pointer.unavailableReason.clear();
+    engine.Start();
+    EXPECT_EQ(windows.messages.size(), 2u);
+    EXPECT_EQ(observer.told, (std::vector<std::string>{"ended", "ended"}));
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(TellingObservers, APageAskedForByAnEarlierRunIsShownButNotOfThisRun)
@@ -105,8 +141,10 @@ TEST_F(TellingObservers, APageAskedForByAnEarlierRunIsShownButNotOfThisRun)
     ASSERT_EQ(observer.starting("late page").size(), 1u);
     EXPECT_TRUE(observer.starting("page").empty());
     EXPECT_EQ(engine.PagesShown(), 0);
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), observer.starting("late page")[0].substr(10))
-        << "the box shows it all the same";
+    // Told after the second Start all the same: the browser shows it.
+    const auto late = std::find(observer.told.begin(), observer.told.end(), observer.starting("late page")[0]);
+    EXPECT_EQ(std::count_if(observer.told.begin(), late, [](const std::string& line) { return line.starts_with("started"); }),
+              2);
 }
 
 TEST_F(TellingObservers, ExitAndAGoneBrowserEndTheRunForThemToo)

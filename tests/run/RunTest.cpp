@@ -60,11 +60,13 @@ TEST_F(BrowsingRun, ReturnsFromStartAndEndsOnItsOwnWhenTheBrowsingTimeHasPassed)
 TEST_F(BrowsingRun, ShowsTheListsFirstAddressAtStartAndEachVisitedOneAfter)
 {
     engine.Start();
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), engine.Sites().UrlList(0));
+    ASSERT_EQ(observer.starting("started").size(), 1u);
+    EXPECT_TRUE(observer.starting("started")[0].ends_with(" " + engine.Sites().UrlList(0))) << observer.told[0];
     EXPECT_EQ(navigations(), 0);
     runTo(1.5);
     ASSERT_EQ(navigations(), 1);
-    EXPECT_EQ(browser.calls.back(), "navigate " + controls.text("txtCurrentWebSite"));
+    ASSERT_EQ(observer.shown().size(), 1u);
+    EXPECT_EQ(browser.calls.back(), "navigate " + observer.shown()[0].substr(5));
     EXPECT_EQ(engine.PagesShown(), 1);
 }
 
@@ -277,11 +279,10 @@ TEST_F(BrowsingRun, ACursorMoveThatCannotBeMadeIsSkippedWithALineAndTheRunGoesOn
     EXPECT_TRUE(pointer.moveTimes.empty());
     EXPECT_TRUE(windows.messages.empty());
     EXPECT_TRUE(controls.unusable.empty());
-    ASSERT_GE(windows.reports.size(), 2u);
-    EXPECT_EQ(windows.reports[0].rfind("A cursor move was skipped: The mouse pointer stands at (40000, 10)", 0), 0u)
-        << windows.reports[0];
-    EXPECT_EQ(std::count(windows.reports.begin(), windows.reports.end(), windows.reports[0]), 3)
-        << "at 3.5, 13.5 and 23.5 s: each at its own time";
+    const auto skipped = observer.starting("skipped cursor move");
+    ASSERT_EQ(skipped.size(), 3u) << "at 3.5, 13.5 and 23.5 s: each at its own time";
+    EXPECT_EQ(skipped[0].rfind("skipped cursor move: The mouse pointer stands at (40000, 10)", 0), 0u) << skipped[0];
+    EXPECT_EQ(std::count(skipped.begin(), skipped.end(), skipped[0]), 3);
     EXPECT_GE(navigations(), 4);
     EXPECT_FALSE(idle());
 }
@@ -346,7 +347,7 @@ TEST_F(BrowsingRun, DoesNotBeginWithABrowsingTimeThatCannotBeRead)
         EXPECT_EQ(windows.messages[0].title, "Kestrova");
         EXPECT_TRUE(idle());
         EXPECT_EQ(queued.requests, 0);
-        EXPECT_EQ(controls.text("txtCurrentWebSite"), "");
+        EXPECT_TRUE(observer.starting("started").empty());
         EXPECT_EQ(scheduler.pending(), 0u);
     }
 }
@@ -417,11 +418,13 @@ TEST_F(BrowsingRun, NotesLinesOfALongListFileLeftOutWithoutHoldingTheRun)
     engine.Start({path.string()});
     std::filesystem::remove(path);
     EXPECT_TRUE(windows.messages.empty()) << "nobody may be there to answer a box";
-    ASSERT_EQ(windows.reports.size(), 1u);
-    EXPECT_NE(windows.reports[0].find("9 lines"), std::string::npos) << windows.reports[0];
-    EXPECT_EQ(engine.Note(), windows.reports[0]);
+    const auto notes = observer.starting("note ");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("9 lines"), std::string::npos) << notes[0];
+    EXPECT_EQ("note " + engine.Note(), notes[0]);
     EXPECT_EQ(engine.Sites().UrlLast(), 500);
-    EXPECT_EQ(controls.text("txtCurrentWebSite"), "http://127.0.0.1/0");
+    ASSERT_EQ(observer.starting("started").size(), 1u);
+    EXPECT_TRUE(observer.starting("started")[0].ends_with(" http://127.0.0.1/0")) << observer.starting("started")[0];
     runTo(1.5);
     EXPECT_EQ(navigations(), 1);
     engine.Stop();

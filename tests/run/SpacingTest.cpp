@@ -9,15 +9,7 @@ namespace kestrova {
 namespace {
 
 using Times = std::vector<std::int64_t>;
-
-// The gaps between consecutive times, in milliseconds.
-Times Gaps(const Times& times)
-{
-    Times gaps;
-    for (std::size_t i = 1; i < times.size(); ++i)
-        gaps.push_back(times[i] - times[i - 1]);
-    return gaps;
-}
+using test::Gaps;
 
 TEST(EventSpacing, SiteChangesAndCursorMovesComeExactlyTheFixedIntervalApart)
 {

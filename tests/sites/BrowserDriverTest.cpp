@@ -103,6 +103,7 @@ TEST_F(BrowserDriverTest, AnyOtherFailureSkipsOnlyThatChangeAndSaysWhy)
     dice.pushFor(2, 41);
     browser.failingCall = "navigate " + sites.UrlList(1);
     EXPECT_EQ(show(), std::pair(Outcome::Skipped, sites.UrlList(1)));
+    EXPECT_EQ(driver.WhySkipped(), "timeout: page took too long");
     dice.pushFor(3, 41);
     EXPECT_EQ(show(), std::pair(Outcome::Shown, sites.UrlList(2)));
 
@@ -111,12 +112,11 @@ TEST_F(BrowserDriverTest, AnyOtherFailureSkipsOnlyThatChangeAndSaysWhy)
     std::optional<Outcome> outcome;
     emptyDriver.ShowRandomSite([&](Outcome o, const std::string&) { outcome = o; });
     EXPECT_EQ(outcome, Outcome::Skipped) << "nothing to ask the browser: answered at once";
+    EXPECT_NE(emptyDriver.WhySkipped().find("empty"), std::string::npos) << emptyDriver.WhySkipped();
 
     EXPECT_TRUE(windows.messages.empty());
     EXPECT_EQ(windows.ended, 0);
-    ASSERT_EQ(windows.reports.size(), 2u);
-    EXPECT_EQ(windows.reports[0], "The site change to \"" + sites.UrlList(1) + "\" was skipped: timeout: page took too long");
-    EXPECT_NE(windows.reports[1].find("empty"), std::string::npos) << windows.reports[1];
+    EXPECT_TRUE(windows.reports.empty()) << "the run tells its observers why, and they say it";
 }
 
 TEST_F(BrowserDriverTest, AServerThatGivesNoAnswerAtAllIsUnreachableForThatChangeOnly)
@@ -130,9 +130,8 @@ TEST_F(BrowserDriverTest, AServerThatGivesNoAnswerAtAllIsUnreachableForThatChang
     EXPECT_EQ(show(), std::pair(Outcome::Unreachable, sites.UrlList(1)));
     EXPECT_EQ(driver.WhyUnreachable(),
               "Chromium cannot be reached: POST http://grid:4444/session/1/url: Couldn't connect to server");
-    ASSERT_EQ(windows.reports.size(), 1u);
-    EXPECT_EQ(windows.reports[0], "The site change to \"" + sites.UrlList(1)
-                                      + "\" was skipped: POST http://grid:4444/session/1/url: Couldn't connect to server");
+    EXPECT_EQ(driver.WhySkipped(), "POST http://grid:4444/session/1/url: Couldn't connect to server");
+    EXPECT_TRUE(windows.reports.empty());
     reachable = true;
     dice.pushFor(3, 41);
     EXPECT_EQ(show(), std::pair(Outcome::Shown, sites.UrlList(2)));

@@ -40,6 +40,16 @@ TEST_F(Timing, AnEventIsDueAtTheFirstMomentTheStampOfNowPassesItsStamp)
     EXPECT_EQ(timing.Now(), 1001);
 }
 
+TEST_F(Timing, AMomentSecondsFromNowKeepsThePartOfASecondAndItsStampWithinThirtyTwoBits)
+{
+    clock.set(1'000'000'437);
+    EXPECT_EQ(timing.After(2), 1'000'002'437);
+    EXPECT_EQ(timing.After(1), 1'000'001'437);
+    // Due once the stamp of now passes the stamp one second short of it, which must fit.
+    EXPECT_EQ(timing.After(2147483647 - 1'000'000 + 1), (std::int64_t{2147483647} + 1) * 1000 + 437);
+    EXPECT_EQ(timing.After(2147483647 - 1'000'000 + 2), std::nullopt);
+}
+
 TEST_F(Timing, RandomIntCoversOneToNAndTheSmallCases)
 {
     for (const float r : {0.0f, 0.5f, 0.99999994f}) {

@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "app/Windows.h"
 #include "platform/qt/QtWindowServices.h"
+#include "platform/qt/SettingsStore.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
@@ -17,13 +18,17 @@
 
 namespace kestrova::ui::test {
 
+// What the next start would read from the settings file.
+inline bool KeptOn(SettingsKey key) { return SettingsStore({}).isOn(key); }
+inline QString KeptText(SettingsKey key) { return SettingsStore({}).text(key); }
+
 // A freshly started main window, shown, with its two advanced windows loaded hidden, put together
 // as the program puts them.
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_windows = std::make_unique<app::Windows>(m_services, QtWindowServices::programFolder());
+        m_windows = std::make_unique<app::Windows>(m_services, m_store, QtWindowServices::programFolder());
         m_window = &m_windows->main();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
@@ -43,6 +48,7 @@ protected:
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
     QtWindowServices m_services;
+    SettingsStore m_store{{}};
     std::unique_ptr<app::Windows> m_windows;
     MainWindow* m_window = nullptr;
 };

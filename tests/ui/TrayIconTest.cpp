@@ -1,8 +1,6 @@
 // The tray icon in a real system tray (trayer, started here when the display has none), clicked
 // and hovered with the real X pointer through xdotool.
 #include "Fixture.h"
-#include "ui/PauseSetting.h"
-#include "ui/ReadingSetting.h"
 #include "ui/TrayIcon.h"
 
 #include <QElapsedTimer>
@@ -10,7 +8,6 @@
 #include <QTest>
 #include <QMenu>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -108,7 +105,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_FALSE(StorePauseWhileUserActive(true));
+        ASSERT_FALSE(m_store.set(SettingsKey::PauseWhileUserActive, true));
         MainWindowFixture::SetUp();
         m_tray = std::make_unique<TrayIcon>(*m_window, [this] { return now; });
     }
@@ -135,32 +132,66 @@ protected:
     static inline QProcess* s_tray = nullptr;
 };
 
+// Drawn at the run's events and when hovered; nothing redraws it on a timer.
 TEST_F(TrayFixture, DocksAndShowsTheTimeLeftOfARunWhenHovered)
 {
-    m_tray->refresh();
     EXPECT_EQ(m_tray->icon().toolTip(), "Kestrova: ready");
     const QIcon idle = m_tray->icon().icon();
     startRun();
-    m_tray->refresh();
     const QIcon running = m_tray->icon().icon();
     EXPECT_NE(idle.pixmap(22).toImage(), running.pixmap(22).toImage()) << "no badge while a run goes on";
     m_tray->observer().heldForPerson();
-    m_tray->refresh();
     EXPECT_NE(running.pixmap(22).toImage(), m_tray->icon().icon().pixmap(22).toImage()) << "no other badge while paused";
     m_tray->observer().resumed();
+    m_tray->observer().pageShown({"http://127.0.0.1/a"});
+    EXPECT_TRUE(m_tray->icon().toolTip().endsWith(QStringLiteral("1 page, 0 cursor moves"))) << "not drawn at an event";
 
     // With the main window put away, as a person would look at the tray: no window of ours active.
     m_window->hide();
     const QPoint at = docked();
-    m_tray->refresh();
-    Xdotool({QStringLiteral("mousemove"), QString::number(at.x() - 1), QString::number(at.y()), QStringLiteral("mousemove"),
-             QString::number(at.x()), QString::number(at.y())});
-    const QString expected = QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 0 pages, 0 cursor moves");
-    EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
-        << "tooltip shown: " << QToolTip::text().toStdString();
-    // Once a second without being asked.
+    const auto hover = [&](const QString& expected) {
+        // From afar into the icon, and a move within it, from which Qt times its tooltip; one move
+        // at a time, or the X server may make them one.
+        QToolTip::hideText();
+        for (const QPoint& to : {QPoint(300, 300), at - QPoint(1, 0), at}) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+            QTest::qWait(100);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
+            << "expected " << expected.toStdString() << ", shown: " << QToolTip::text().toStdString();
+    };
+    hover(QStringLiteral("0:09:59 left \u00b7 next page in 1 s \u00b7 next cursor move in 3 s \u00b7 1 page, 0 cursor moves"));
+    // A second later, with no event of the run in between: drawn as it is asked for.
     ++now;
-    EXPECT_TRUE(WaitUntil([&] { return m_tray->icon().toolTip().startsWith(QStringLiteral("0:09:58 left")); }, 3000));
+    hover(QStringLiteral("0:09:58 left \u00b7 next page in 0 s \u00b7 next cursor move in 2 s \u00b7 1 page, 0 cursor moves"));
+}
+
+// The window put away into the tray comes back when the tray goes; hidden otherwise (as the
+// program's end hides every window), it stays hidden.
+TEST_F(TrayFixture, ATrayThatGoesAwayGivesBackTheWindowPutAwayInIt)
+{
+    clickIcon(1);
+    ASSERT_TRUE(WaitUntil([this] { return !m_window->isVisible(); })) << "the click did not hide the main window";
+    ASSERT_NE(s_tray, nullptr) << "the display's own tray cannot be taken away here";
+    s_tray->kill();
+    s_tray->waitForFinished();
+    EXPECT_TRUE(WaitUntil([this] { return m_window->isVisible(); })) << "the main window stayed in a tray that is gone";
+
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QTest::qWait(200);
+    EXPECT_FALSE(m_window->isVisible()) << "a window hidden with no tray about was shown again";
+}
+
+TEST_F(TrayFixture, EntriesAddedToAPlaceComeInTheirOwnSectionBeforeExit)
+{
+    m_tray->addEntry(TrayIcon::MenuPlace::Holds, QStringLiteral("first"));
+    m_tray->addEntry(TrayIcon::MenuPlace::Holds, QStringLiteral("second"));
+    QStringList entries;
+    for (const QAction* a : m_tray->menu().actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries.join(QLatin1Char('|')).toStdString(),
+              "Show Kestrova|Start|Stop|-|Pause while I use the computer|-|first|second|-|Settings\u2026|-|Exit");
 }
 
 TEST_F(TrayFixture, ClickingTheIconHidesAndShowsTheMainWindow)
@@ -240,14 +271,14 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
 
     pause->trigger();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(LoadPauseWhileUserActive());
+    EXPECT_FALSE(KeptOn(SettingsKey::PauseWhileUserActive));
     click(box);
     EXPECT_TRUE(pause->isChecked());
-    EXPECT_TRUE(LoadPauseWhileUserActive());
+    EXPECT_TRUE(KeptOn(SettingsKey::PauseWhileUserActive));
     // Set by the program (a command-line preset): followed, not written.
     box->setChecked(false);
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(LoadPauseWhileUserActive());
+    EXPECT_TRUE(KeptOn(SettingsKey::PauseWhileUserActive));
 
     ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed[0].front().toBool(), false);
@@ -255,82 +286,34 @@ TEST_F(TrayFixture, PauseEntryAndTheWindowsCheckBoxAreOneSettingKeptInTheSetting
     EXPECT_EQ(changed[2].front().toBool(), false);
 }
 
-TEST_F(MainWindowFixture, PauseCheckBoxAndBrowserButtonTakeFreeSpaceOfTheirFrames)
+TEST_F(TrayFixture, TheSettingsEntryIsTheWindowsSettingsButton)
 {
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* frame;
-    } added[] = {
-        {"chkPauseWhileUsed", "Pause while I use the computer", "frmWeb"},
-        {"cmdBrowser", "Browser\u2026", "frmGeneral"},
-    };
-    for (const auto& a : added) {
-        auto* control = main<QAbstractButton>(a.name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->text(), QString::fromUtf8(a.caption));
-        EXPECT_TRUE(control->isVisible()) << a.name;
-        EXPECT_EQ(control->parentWidget(), main(a.frame)) << a.name;
-        // Clear of every other control of the frame, the hidden ones included.
-        for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == control)
-                continue;
-            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                << a.name << " overlaps " << other->objectName().toStdString();
-        }
-        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << a.name;
-    }
-    // Its caption is read whole.
-    auto* browser = main<QPushButton>("cmdBrowser");
-    EXPECT_LE(browser->fontMetrics().horizontalAdvance(browser->text()), browser->width() - 4);
-}
-
-TEST_F(TrayFixture, TheBrowserEntryAndButtonOpenTheBrowserDialog)
-{
-    BrowserDialog& dialog = m_windows->browser();
-    ASSERT_FALSE(dialog.isVisible());
-    click(main<QPushButton>("cmdBrowser"));
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.reject();
+    QSignalSpy asked(m_window, &MainWindow::settingsRequested);
     QAction* entry = nullptr;
     for (QAction* a : m_tray->menu().actions())
-        if (a->text() == QStringLiteral("Browser\u2026"))
+        if (a->text() == QStringLiteral("Settings\u2026"))
             entry = a;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    EXPECT_TRUE(dialog.isVisible());
-    dialog.reject();
-}
-
-// The switch and its seconds on a page sit in free space too, clear of every other control.
-TEST_F(MainWindowFixture, BrowseLikeAPersonAndItsSecondsTakeFreeSpaceOfTheWebSitesFrame)
-{
-    QCheckBox* box = check("chkLikeAPerson");
-    EXPECT_EQ(box->text(), "Browse like a person");
-    QWidget* frame = main("frmWeb");
-    for (const char* name : {"chkLikeAPerson", "lblDwell", "txtDwell"}) {
-        QWidget* placed = frame->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(placed, nullptr) << name;
-        EXPECT_TRUE(frame->rect().contains(placed->geometry())) << name;
-        for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == placed)
-                continue;
-            EXPECT_FALSE(placed->geometry().intersects(other->geometry()))
-                << name << " and " << other->objectName().toStdString();
-        }
-    }
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersonsOwnChanges)
 {
-    QSettings().remove(QStringLiteral("run"));
-    EXPECT_FALSE(LoadLikeAPerson());
-    EXPECT_EQ(LoadDwell(), "20");
+    SettingsStore store({});
+    // Nothing kept, and seconds edited by hand into a text the box cannot use.
+    for (const char* kept : {"", "x"}) {
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, kept}}));
+        QtWindowServices services;
+        app::Windows windows(services, store, QtWindowServices::programFolder());
+        EXPECT_FALSE(windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
+        EXPECT_EQ(windows.main().controls().find<QLineEdit>("txtDwell").text(), "20") << kept;
+    }
     QtWindowServices services;
     {
-        app::Windows windows(services, QtWindowServices::programFolder());
+        app::Windows windows(services, store, QtWindowServices::programFolder());
         auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"));
-        auto* dwell = windows.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"));
+        auto* dwell = &windows.main().controls().find<QLineEdit>("txtDwell");
         ASSERT_NE(box, nullptr);
         ASSERT_NE(dwell, nullptr);
         EXPECT_FALSE(box->isChecked());
@@ -338,50 +321,49 @@ TEST(ReadingSetting, IsOffAndTwentySecondsWhenNothingWasStoredAndKeepsThePersons
         box->click();
         dwell->clear();
         QTest::keyClicks(dwell, "45");
-        EXPECT_TRUE(LoadLikeAPerson());
-        EXPECT_EQ(LoadDwell(), "45");
+        EXPECT_EQ(dwell->text(), "45") << "the box's own typing came back to it";
+        EXPECT_TRUE(KeptOn(SettingsKey::BrowseLikeAPerson));
+        EXPECT_EQ(KeptText(SettingsKey::SecondsOnAPage), "45");
         // Set by the program, or a text the box cannot use: not kept.
         box->setChecked(false);
         dwell->setText("7");
         dwell->clear();
         QTest::keyClicks(dwell, "x");
-        EXPECT_TRUE(LoadLikeAPerson());
-        EXPECT_EQ(LoadDwell(), "45");
+        EXPECT_TRUE(KeptOn(SettingsKey::BrowseLikeAPerson));
+        EXPECT_EQ(KeptText(SettingsKey::SecondsOnAPage), "45");
+        // Changed elsewhere (the Settings window): the controls follow.
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, "12"}}));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(dwell->text(), "12");
+        ASSERT_FALSE(store.set({{SettingsKey::BrowseLikeAPerson, true}, {SettingsKey::SecondsOnAPage, "45"}}));
     }
-    app::Windows again(services, QtWindowServices::programFolder());
+    SettingsStore nextStart({});
+    app::Windows again(services, nextStart, QtWindowServices::programFolder());
     EXPECT_TRUE(again.main().findChild<QCheckBox*>(QStringLiteral("chkLikeAPerson"))->isChecked());
-    EXPECT_EQ(again.main().findChild<QLineEdit*>(QStringLiteral("txtDwell"))->text(), "45");
-    QSettings().remove(QStringLiteral("run"));
+    EXPECT_EQ(again.main().controls().find<QLineEdit>("txtDwell").text(), "45");
+    ASSERT_FALSE(nextStart.set({{SettingsKey::BrowseLikeAPerson, false}, {SettingsKey::SecondsOnAPage, ""}}));
 }
 
-// The active hours' button takes free space of the Cursor Movement frame; it asks for the dialog.
-TEST_F(MainWindowFixture, ActiveHoursButtonTakesFreeSpaceOfTheCursorMovementFrame)
+TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFileAndFollowsTheStore)
 {
-    auto* button = main<QPushButton>("cmdActiveHours");
-    EXPECT_EQ(button->parentWidget(), main("frmMouse"));
-    for (QWidget* other : button->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other != button) {
-            EXPECT_FALSE(button->geometry().intersects(other->geometry())) << other->objectName().toStdString();
-        }
-    }
-    EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
-    QSignalSpy asked(m_window, &MainWindow::activeHoursRequested);
-    click(button);
-    EXPECT_EQ(asked.count(), 1);
-}
-
-TEST(PauseSetting, IsOnWhenNothingWasStoredYetAndANewWindowStartsFromTheFile)
-{
-    QSettings().remove(QStringLiteral("run"));
-    EXPECT_TRUE(LoadPauseWhileUserActive());
     QtWindowServices services;
+    {
+        SettingsStore store({});
+        app::Windows windows(services, store, QtWindowServices::programFolder());
+        EXPECT_TRUE(windows.main().findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUsed"))->isChecked());
+    }
     for (const bool stored : {false, true}) {
-        ASSERT_FALSE(StorePauseWhileUserActive(stored));
-        app::Windows windows(services, QtWindowServices::programFolder());
+        ASSERT_FALSE(SettingsStore({}).set(SettingsKey::PauseWhileUserActive, stored));
+        SettingsStore nextStart({});
+        app::Windows windows(services, nextStart, QtWindowServices::programFolder());
         auto* box = windows.main().findChild<QCheckBox*>(QStringLiteral("chkPauseWhileUsed"));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->isChecked(), stored);
+        // Changed elsewhere (the Settings window): the box follows.
+        ASSERT_FALSE(nextStart.set(SettingsKey::PauseWhileUserActive, !stored));
+        EXPECT_EQ(box->isChecked(), !stored);
     }
+    ASSERT_FALSE(SettingsStore({}).set(SettingsKey::PauseWhileUserActive, true));
 }
 
 TEST_F(MainWindowFixture, EndOfARunLeavesAMainWindowPutAwayInTheTrayHidden)

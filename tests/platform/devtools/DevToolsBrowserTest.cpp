@@ -1,11 +1,13 @@
 #include "platform/devtools/DevToolsBrowser.h"
 
 #include "ScriptedPipe.h"
+#include "platform/process/TemporaryFolder.h"
 #include "platform/process/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -231,4 +233,25 @@ TEST_F(DevToolsBrowserTest, ABrowserThatEndedIsGone)
     browser.create();
     pipe.closeEnd();
     EXPECT_THROW(browser.navigate("http://example.org/"), BrowserGone);
+}
+
+TEST(DevToolsBrowserStart, ABrowserThatCannotStartIsToldWithWhatItLastWrote)
+{
+    TemporaryFolder scripts;
+    const auto program = scripts.path() / "chromium";
+    std::ofstream(program) << "#!/bin/sh\necho \"[1:1:ERROR:ozone_platform_x11.cc(240)] Missing X server or \\$DISPLAY\" >&2\n"
+                              "exit 1\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    DevToolsBrowser browser(BrowserChoice{"Chromium", BrowserFamily::Chromium, program.string(), ""}, false);
+    try {
+        browser.create();
+        ADD_FAILURE() << "the start did not fail";
+    } catch (const BrowserNotStarted& failure) {
+        const std::string what = failure.what();
+        EXPECT_EQ(what.rfind("Chromium could not be started: ", 0), 0u) << what;
+        EXPECT_NE(what.find(". Its last lines: [1:1:ERROR:ozone_platform_x11.cc(240)] Missing X server or $DISPLAY"),
+                  std::string::npos)
+            << what;
+    }
+    EXPECT_EQ(browser.folder(), std::filesystem::path());
 }

@@ -59,6 +59,9 @@ public:
     void terminate() noexcept override { ++m_terminations; }
     pid_t processGroup() const override { return -1; }
     bool alive() override { return m_alive; }
+    std::string lastLines() const override { return lines; }
+
+    std::string lines; // what the server and its browser last wrote
 
 private:
     std::string m_url = "http://127.0.0.1:4444";

@@ -37,7 +37,9 @@ protected:
         seams.startDriver = [this](const BrowserChoice& c, const std::filesystem::path& folder, HttpClient&) {
             started.push_back(c.name);
             profileFolder = folder;
-            return std::make_unique<test::FakeDriver>(terminations, driverAlive);
+            auto driver = std::make_unique<test::FakeDriver>(terminations, driverAlive);
+            driver->lines = driverLines;
+            return driver;
         };
         browser = std::make_unique<LocalWebDriverBrowser>(std::move(seams));
         sites.LoadDefaultUrls();
@@ -53,6 +55,7 @@ protected:
     std::filesystem::path profileFolder;
     int terminations = 0;
     bool driverAlive = true;
+    std::string driverLines;
     std::unique_ptr<LocalWebDriverBrowser> browser;
 
     SiteList sites{timing};
@@ -351,6 +354,67 @@ TEST_F(WebDriverBrowserTest, AFailingQuitOrCreateStillLeavesNothingBehind)
     EXPECT_EQ(terminations, 2);
     EXPECT_FALSE(std::filesystem::exists(profileFolder));
     EXPECT_FALSE(browser->created());
+}
+
+TEST_F(WebDriverBrowserTest, APagesFullScreenIsUndoneWithItsWindowAndItsPointerLockByTheBrowsersOwnEscape)
+{
+    browser->undoPageCapture(); // nothing started: nothing asked
+    EXPECT_TRUE(http->calls.empty());
+    browser->create();
+    http->calls.clear();
+    http->answers["POST /session/S1/execute/sync"] = {{200, R"({"value":["pointer lock"]})"}, {200, R"({"value":[]})"},
+                                                      {200, R"({"value":["full screen"]})"}};
+    // The lock goes by the browser's own Escape, which the page cannot answer by taking it again
+    // unasked, and by the script only where the Escape left it.
+    browser->undoPageCapture();
+    ASSERT_EQ(http->calls.size(), 3u);
+    EXPECT_EQ(http->calls[0].find("exitPointerLock"), std::string::npos) << http->calls[0];
+    // U+E00C, WebDriver's Escape key.
+    EXPECT_NE(http->calls[1].find(R"(POST /session/S1/actions {"actions":[{"actions":[{"type":"keyDown","value":")"
+                                  "\xEE\x80\x8C"),
+              std::string::npos)
+        << http->calls[1];
+    EXPECT_NE(http->calls[2].find("exitPointerLock"), std::string::npos) << http->calls[2];
+    // The standard "set window rect" leaves full screen, and with nothing given changes nothing else.
+    browser->undoPageCapture();
+    ASSERT_EQ(http->calls.size(), 5u);
+    EXPECT_EQ(http->calls[4], "POST /session/S1/window/rect {}");
+}
+
+TEST_F(WebDriverBrowserTest, AStartThatFailedOrABrowserThatWentIsToldWithWhatTheBrowserLastWrote)
+{
+    driverLines = "[0104/052655:ERROR:ozone_platform_x11.cc(240)] Missing X server or $DISPLAY";
+    http->answers["POST /session"] = {{500, R"({"value":{"error":"session not created","message":"Chrome failed to start"}})"}};
+    try {
+        browser->create();
+        ADD_FAILURE() << "the start did not fail";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("Chrome failed to start. Its last lines: " + driverLines),
+                  std::string::npos)
+            << gone.what();
+    }
+
+    http->answers["POST /session"] = {{200, R"({"value":{"sessionId":"S1","capabilities":{}}})"}};
+    browser->create();
+    // The server's word that the browser went, and the processes' own end.
+    http->answers["POST /session/S1/url"] = {
+        {404, R"({"value":{"error":"invalid session id","message":"session deleted as the browser has closed the connection"}})"}};
+    try {
+        browser->navigate("http://a.example/");
+        ADD_FAILURE() << "the browser was not taken for gone";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("closed the connection. Its last lines: " + driverLines), std::string::npos)
+            << gone.what();
+    }
+    http->answers["POST /session/S1/url"] = {{500, R"({"value":{"error":"unknown error","message":"chrome not reachable"}})"}};
+    driverAlive = false;
+    try {
+        browser->navigate("http://a.example/");
+        ADD_FAILURE() << "the browser was not taken for gone";
+    } catch (const BrowserGone& gone) {
+        EXPECT_NE(std::string(gone.what()).find("has ended). Its last lines: " + driverLines), std::string::npos)
+            << gone.what();
+    }
 }
 
 TEST_F(WebDriverBrowserTest, WithoutADrivableBrowserTheFailureSaysWhatToInstall)

@@ -1,8 +1,8 @@
-#include "BrowserDialog.h"
+#include "BrowserEditor.h"
 
 #include "InvalidMarks.h"
+#include "Unbroken.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,37 +23,42 @@ QLabel* Wrapped(const QString& text, QWidget* parent)
 
 } // namespace
 
-BrowserDialog::BrowserDialog(QWidget* parent, Read read, Keep keep)
-    : QDialog(parent), m_read(std::move(read)), m_keep(std::move(keep))
+BrowserEditor::BrowserEditor(Read read, Keep keep, QWidget* parent)
+    : QWidget(parent), m_read(std::move(read)), m_keep(std::move(keep))
 {
-    setObjectName(QStringLiteral("frmBrowser"));
-    setWindowTitle(QStringLiteral("Browser"));
+    setObjectName(QStringLiteral("edtBrowser"));
     build();
     showKept();
 }
 
-void BrowserDialog::build()
+void BrowserEditor::build()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this); // each widget here is owned by the editor
+    layout->setContentsMargins({});
     layout->addWidget(Wrapped(QStringLiteral("Where Kestrova's runs find their web browser:"), this));
-    m_local = new QRadioButton(QStringLiteral("This computer's browser"), this);
+    m_local = new QRadioButton(QStringLiteral("&This computer's browser"), this);
     m_local->setObjectName(QStringLiteral("optLocalBrowser"));
-    m_remote = new QRadioButton(QStringLiteral("A WebDriver server or Selenium Grid"), this);
+    m_local->setAccessibleName(QStringLiteral("This computer's browser"));
+    m_remote = new QRadioButton(QStringLiteral("A &WebDriver server or Selenium Grid"), this);
     m_remote->setObjectName(QStringLiteral("optWebDriver"));
+    m_remote->setAccessibleName(QStringLiteral("A WebDriver server or Selenium Grid"));
     layout->addWidget(m_local);
     layout->addWidget(m_remote);
 
     auto* form = new QFormLayout;
     m_url = new QLineEdit(this);
     m_url->setObjectName(QStringLiteral("txtWebDriverUrl"));
+    m_url->setAccessibleName(QStringLiteral("Server URL"));
     m_url->setPlaceholderText(QStringLiteral("http://host:4444"));
     m_url->setMinimumWidth(320);
-    form->addRow(QStringLiteral("Server URL:"), m_url);
+    form->addRow(QStringLiteral("Server &URL:"), m_url);
     layout->addLayout(form);
-    layout->addWidget(Wrapped(QStringLiteral("http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH]; add ?browser=firefox for "
-                                             "Firefox, Chrome otherwise. A kept user name and password show as ***: "
-                                             "leave the *** to keep them."),
-                              this));
+    QLabel* forms = Wrapped(Unbroken(QStringLiteral("http[s]://[USER:PASSWORD@]HOST[:PORT][/PATH]"))
+                                + QStringLiteral("; add ") + Unbroken(QStringLiteral("?browser=firefox"))
+                                + QStringLiteral(" for Firefox, Chrome otherwise. A kept user name and password "
+                                                 "show as ***: leave the *** to keep them."),
+                            this);
+    layout->addWidget(forms);
     m_kept = Wrapped({}, this);
     m_kept->setObjectName(QStringLiteral("lblKeptBrowser"));
     layout->addWidget(m_kept);
@@ -65,17 +70,17 @@ void BrowserDialog::build()
     m_problem->setStyleSheet(QStringLiteral("color: #c00000"));
     layout->addWidget(m_problem);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &BrowserDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &BrowserDialog::reject);
-    layout->addWidget(buttons);
-
     connect(m_remote, &QRadioButton::toggled, m_url, &QWidget::setEnabled);
+    connect(m_local, &QRadioButton::clicked, this, [this] { emit choiceClicked(false); });
+    connect(m_remote, &QRadioButton::clicked, this, [this] { emit choiceClicked(true); });
     // A mark is for the text it was given: typing anew clears it.
     connect(m_url, &QLineEdit::textEdited, this, [this] { markUrl({}); });
+    connect(m_url, &QLineEdit::editingFinished, this, &BrowserEditor::urlFinished);
 }
 
-void BrowserDialog::showKept()
+bool BrowserEditor::remoteChosen() const { return m_remote->isChecked(); }
+
+void BrowserEditor::showKept()
 {
     m_shown = m_read();
     const bool remote = !m_shown.url.isEmpty();
@@ -87,38 +92,32 @@ void BrowserDialog::showKept()
                              : m_shown.name.isEmpty() ? m_shown.url + QStringLiteral(", which no run can use")
                                                       : m_shown.name));
     markUrl({});
-    if (remote)
-        m_url->setFocus();
 }
 
-void BrowserDialog::accept()
+bool BrowserEditor::keepShown()
 {
     const bool remote = m_remote->isChecked();
     const QString typed = m_url->text().trimmed();
-    if (remote == !m_shown.url.isEmpty() && (!remote || typed == m_shown.url)) {
-        QDialog::accept(); // nothing changed: the file stays as it is
-        return;
-    }
+    if (remote == !m_shown.url.isEmpty() && (!remote || typed == m_shown.url))
+        return true; // nothing changed: the file stays as it is
     const auto failed = m_keep(remote ? std::optional(typed) : std::nullopt);
     if (failed && failed->urlAtFault) {
         markUrl(kUrlBox + QLatin1Char(' ') + failed->why);
-        return;
+        return false;
     }
     if (failed) {
         m_problem->setText(failed->why);
-        return;
+        return false;
     }
-    const KeptBrowserText now = m_read();
-    QDialog::accept();
-    emit browserKept(now.name);
+    showKept();
+    emit browserKept(m_shown.name);
+    return true;
 }
 
-void BrowserDialog::markUrl(const QString& why)
+void BrowserEditor::markUrl(const QString& why)
 {
     MarkUnusable(*m_url, why.toStdString());
     m_problem->setText(why);
-    if (!why.isEmpty())
-        m_url->setFocus();
 }
 
 } // namespace kestrova::ui

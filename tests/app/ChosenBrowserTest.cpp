@@ -1,6 +1,6 @@
 // The browser of this machine, chosen at its first use from what a scripted search finds, and the
 // backend that drives it; no browser is started.
-#include "platform/browser/ChosenBrowser.h"
+#include "app/ChosenBrowser.h"
 
 #include "platform/Failure.h"
 #include "platform/devtools/DevToolsBrowser.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace kestrova;
+using kestrova::app::ChosenBrowser;
 
 namespace {
 

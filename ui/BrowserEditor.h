@@ -1,10 +1,10 @@
 #pragma once
-// "Browser": where runs find their web browser, this computer's own or a session on a WebDriver
-// server or Selenium Grid, kept in the settings file for the next start of the program. The URL
-// is shown without its user name and password, and a bad one is marked as a box that cannot be
-// used is, with nothing kept.
-#include <QDialog>
+// Where runs find their web browser, this computer's own or a session on a WebDriver server or
+// Selenium Grid, kept in the settings file for the next start of the program. The URL is shown
+// without its user name and password, and a bad one is marked as a box that cannot be used is,
+// with nothing kept. The Settings window's Browser page shows it.
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -27,25 +27,31 @@ struct BrowserNotKept {
     QString why; // what is wrong with the URL ("is not an http:// or https:// URL."), or the file
 };
 
-class BrowserDialog final : public QDialog {
+class BrowserEditor final : public QWidget {
     Q_OBJECT
 public:
     using Read = std::function<KeptBrowserText()>;
     // Keeps a URL as typed, or with none this computer's browser.
     using Keep = std::function<std::optional<BrowserNotKept>(const std::optional<QString>& url)>;
 
-    BrowserDialog(QWidget* parent, Read read, Keep keep);
+    BrowserEditor(Read read, Keep keep, QWidget* parent = nullptr);
 
-    // Shows the kept choice afresh, as the settings file holds it now.
+    // Shows the kept choice afresh, as the settings file holds it now, without a mark.
     void showKept();
+    // Keeps the choice shown where it differs from the kept one. False when it is not kept: the
+    // URL marked, or the problem said under it.
+    bool keepShown();
+
+    bool remoteChosen() const;
+    QLineEdit& urlBox() const { return *m_url; }
 
 signals:
     // A different choice was kept: `name` is the server's, empty for this computer's browser.
     void browserKept(const QString& name);
-
-public slots:
-    // Keeps the choice and closes, or marks what is wrong and stays open.
-    void accept() override;
+    // The person chose this computer's browser or a server.
+    void choiceClicked(bool remote);
+    // The person left the URL's box, or pressed Enter in it.
+    void urlFinished();
 
 private:
     void build();

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace kestrova {
+namespace kestrova::app {
 
 ChosenBrowser::ChosenBrowser(BrowserSearch search, bool headless, std::vector<std::string> args)
     : m_search(std::move(search)), m_headless(headless), m_args(std::move(args))
@@ -70,4 +70,4 @@ void ChosenBrowser::kill() noexcept
         killable->kill();
 }
 
-} // namespace kestrova
+} // namespace kestrova::app

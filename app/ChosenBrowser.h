@@ -1,6 +1,7 @@
 #pragma once
 // The browser of this machine that a run drives, chosen at its first use: a Chromium over its own
-// pipe, or Firefox through its WebDriver server.
+// pipe, or Firefox through its WebDriver server. Both backends build on platform/browser/, so the
+// choice between them is the composition's.
 #include "platform/OwnedBrowser.h"
 #include "platform/browser/BrowserChoice.h"
 
@@ -10,12 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace kestrova {
+namespace kestrova::app {
 
 class ChosenBrowser final : public OwnedBrowser {
 public:
     // A headless Chromium starts with no window (Firefox is asked the same by MOZ_HEADLESS, which
-    // main() sets before any thread starts). `args` (checked already) go to whichever is chosen.
+    // PrepareEnvironment sets before any thread starts). `args` (checked already) go to whichever is chosen.
     explicit ChosenBrowser(BrowserSearch search, bool headless = false, std::vector<std::string> args = {});
     ~ChosenBrowser() override;
 
@@ -39,6 +40,11 @@ public:
         return backend().followLink(link, x, y);
     }
     void goBack() override { backend().goBack(); }
+    void undoPageCapture() override
+    {
+        if (m_backend)
+            m_backend->undoPageCapture();
+    }
     void quit() override;
     void terminate() noexcept override;
     void kill() noexcept override;
@@ -57,4 +63,4 @@ private:
     std::atomic<OwnedBrowser*> m_killable{nullptr}; // the backend, for kill() from another thread
 };
 
-} // namespace kestrova
+} // namespace kestrova::app

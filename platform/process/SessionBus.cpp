@@ -1,0 +1,19 @@
+#include "SessionBus.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestrova {
+
+bool SessionBusWouldBeStarted()
+{
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return true;
+    std::error_code ec;
+    return !std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec);
+}
+
+} // namespace kestrova
