@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built package (by default the newest in dist/): lintian finds no error; the desktop
 # entry, AppStream data and manual page it installs validate, and so do the scheduling examples;
-# and the program unpacked from it answers --version and --help from where the package puts it.
+# and the program unpacked from it answers --version and --help from where the package puts it, and
+# runs two end-to-end scenarios there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls -t dist/kestrova_*.deb 2>/dev/null | head -n 1)}
@@ -79,6 +80,17 @@ grep -q "^Usage: kestrova" "$work/help" || fail "kestrova --help printed no usag
 for option in $(grep -o -- '--[a-z-]*' "$work/help" | sort -u); do
   grep -q -- "$option" "$work/manual" || fail "the manual page does not describe $option"
 done
+
+echo "-- the unpacked program, end to end"
+# Two scenarios of the end-to-end tests on the program as it ships, built with the packager's flags:
+# a run from the window on a display of the test's own, through Stop, a second Start and Exit; and
+# a run with no window and no display, ended by SIGTERM and by its browser's end. The sanitizer
+# build of scripts/test.sh runs all of them.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb bash tests/own_display.sh \
+  python3 tests/e2e/kestrova_e2e.py "$root/usr/bin/kestrova" "$work/artifacts" run_stop_restart_exit ||
+  fail "the end-to-end run from the window"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM python3 tests/e2e/no_window_e2e.py "$root/usr/bin/kestrova" ends ||
+  fail "the end-to-end run with no window"
 
 if ((failed)); then
   echo "== the package check failed" >&2

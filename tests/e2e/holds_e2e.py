@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end: a run with --no-window keeps to its holds, and says when each begins and ends.
 
-active_hours: in a time zone the test sets (Europe/Berlin), --active-hours is computed from the
-time there so that the active hours end at the next whole minute at least 20 s after Start. Pages
-come until then; then a status line says the run is held and until when, and no page comes after.
+active_hours: in a time zone the test sets, some seconds east of UTC so that the next whole minute
+there comes 22 s after Start, --active-hours is computed from the time there to end at that minute.
+Pages come until then; then a status line says the run is held and until when, and no event comes
+in three times the longest gap between the events before it.
 
 battery: UPower as python3-dbusmock's template plays it, on a private bus given as the system bus.
 With --pause-on-battery on, switching OnBattery holds the run and switching it back resumes it,
@@ -20,11 +21,12 @@ import sys
 import tempfile
 import threading
 import time
-import zoneinfo
 
 import kestrova_e2e as e2e
 
-ZONE = "Europe/Berlin"
+# Seconds before the end of the active hours that the run starts: time for the browser's start and
+# the first page, whatever the second of the clock.
+ACTIVE_FOR = 22
 DAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
 
 
@@ -73,36 +75,50 @@ def end_run(process, server):
         server.shutdown()
 
 
+def zone_ending_a_minute_in(seconds):
+    """A POSIX TZ of the test's own and its offset: the zone's next whole minute comes `seconds`
+    from now. glibc reads offsets to the second ("hh:mm:ss", west of UTC positive)."""
+    east = (60 - seconds - datetime.datetime.now(datetime.timezone.utc).second) % 60
+    return f"SEC-0:00:{east:02d}", datetime.timezone(datetime.timedelta(seconds=east))
+
+
 def active_hours_spec(now):
-    """A range from this minute to the next whole minute at least 20 s away, and that end."""
+    """A range from this minute to the next whole minute, and that end."""
     start = now.replace(second=0, microsecond=0)
-    end = (now + datetime.timedelta(seconds=20 + 59)).replace(second=0, microsecond=0)
-    end_text = "24:00" if end.hour == 0 and end.minute == 0 and end.date() != start.date() else end.strftime("%H:%M")
+    end = start + datetime.timedelta(minutes=1)
+    end_text = "24:00" if end.hour == 0 and end.minute == 0 else end.strftime("%H:%M")
     return f"{DAYS[start.weekday()]} {start:%H:%M}-{end_text}", start, end
 
 
+def longest_gap(times):
+    return max((b - a for a, b in zip(times, times[1:])), default=0.0)
+
+
 def active_hours(program_path, folder):
-    zone = zoneinfo.ZoneInfo(ZONE)
     environment = no_display(folder)
-    environment["TZ"] = ZONE
+    environment["TZ"], zone = zone_ending_a_minute_in(ACTIVE_FOR)
     spec, start, end = active_hours_spec(datetime.datetime.now(zone))
     ends_in = (end - datetime.datetime.now(zone)).total_seconds()
     began = time.monotonic()
     process, server, status = start_run(program_path, folder, ["--active-hours", spec], environment)
     try:
-        e2e.wait_for("a page inside the active hours", lambda: status.matching(r" page "), 30)
+        e2e.wait_for("a page inside the active hours", lambda: status.matching(r" page "), ends_in)
         held_at = began + ends_in
         until = f"{DAYS[start.weekday()]} {start:%H:%M}"
         e2e.wait_for("the line that says the run is held", lambda: status.matching(r" held: "), ends_in + 10)
         (told, line), = status.matching(r" held: ")
         e2e.check(line.endswith(f"held: outside active hours until {until}"), f"not the hold and until when: {line!r}")
         e2e.check(abs(told - held_at) < 2, f"held {told - held_at:+.1f} s from the end of the active hours ({spec})")
-        time.sleep(12)
+        # The run moves the cursor every second: a hold that let events through would show one
+        # well within three of the longest gaps seen while it acted.
+        gap = longest_gap([t for t, _ in status.matching(r" (page |cursor )") if t < told])
+        e2e.check(0 < gap < 5, f"the run's events before the hold came {gap:.1f} s apart at most")
+        time.sleep(1.5 + 3 * gap)
         late = status.matching(r" (page |cursor )", since=told + 1.5)
         e2e.check(not late, f"events after the active hours ended: {late}")
     finally:
         end_run(process, server)
-    print(f"{spec}: held {told - began:.0f} s after Start, until {until}")
+    print(f"{spec}: held {told - began:.0f} s after Start, until {until}, then quiet for {3 * gap:.1f} s")
 
 
 def switch_on_battery(address, on_battery):

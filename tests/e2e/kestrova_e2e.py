@@ -226,23 +226,28 @@ class Program:
         x, y = AT[control]
         self.click_at(WINDOW_AT[0] + x, WINDOW_AT[1] + y)
 
-    def end_with_exit(self, what="the program to end after Exit", within=15):
-        """Clicks Exit once and waits for the program to end by itself, with status 0; fails naming
-        `what` when it has not ended `within` seconds after the click. A click that went astray is
-        never made good by a second one: the test fails instead.
+    def press_during_run(self, control):
+        """Clicks `control` once while a run goes on; gives the moment of the click. A click that
+        went astray is never made good by a second one: the test fails instead.
 
         During a run the program jumps the pointer itself, and a jump between xdotool's move and
         its press would take the click elsewhere. So the pointer first comes to rest on the button,
         as a person's hand would: with "Pause while I use the computer" on, the program's default
-        kept in every scenario here, that input holds the run's cursor moves for the next 3 s.
-        Gives the moment of the click."""
+        kept in every scenario here, that input holds the run's cursor moves for the next 3 s."""
         xdo("windowraise", self.window)
-        x, y = WINDOW_AT[0] + AT["cmdExit"][0], WINDOW_AT[1] + AT["cmdExit"][1]
+        x, y = WINDOW_AT[0] + AT[control][0], WINDOW_AT[1] + AT[control][1]
         # Beside the centre, so that the click's own move with --sync has somewhere to go.
         xdo("mousemove", x - 4, y)
         time.sleep(0.5)
         clicked = time.monotonic()
         self.click_at(x, y)
+        return clicked
+
+    def end_with_exit(self, what="the program to end after Exit", within=15):
+        """Clicks Exit once, as press_during_run does, and waits for the program to end by itself,
+        with status 0; fails naming `what` when it has not ended `within` seconds after the click.
+        Gives the moment of the click."""
+        clicked = self.press_during_run("cmdExit")
         self.wait_for_end(what, within)
         return clicked
 
@@ -381,17 +386,13 @@ def scenario_run_stop_restart_exit(program_path, artifacts, folder):
 
         browser = [p for p in descendants(program.process.pid)]
         check(browser, "no browser process runs")
-        stop = time.monotonic()
-        # The program moves the pointer while the run goes on; a click that a cursor move got in
-        # the way of is tried again, as a person would.
-        for attempt in range(3):
-            program.click("cmdStop")
-            time.sleep(3)  # the pass in which Stop came finishes
-            settled = len(recorder.pages())
-            at = pointer()
-            time.sleep(3)
-            if len(recorder.pages()) == settled and pointer() == at:
-                break
+        stop = program.press_during_run("cmdStop")
+        time.sleep(3)  # the pass in which Stop came finishes
+        settled = len(recorder.pages())
+        at = pointer()
+        # Longer than the hold that the hand's rest on the button began: a run that went on would
+        # move the pointer again.
+        time.sleep(3)
         check(len(recorder.pages()) == settled, "site changes went on after Stop")
         check(pointer() == at, "the pointer went on moving after Stop")
         check(all(alive(p) for p in browser), "Stop closed the browser")
@@ -682,22 +683,19 @@ def scenario_stop_exit_during_a_path(program_path, artifacts, folder):
             # A path is under way once the pointer moves twice in 50 ms.
             first = pointer()
             wait_for("a path under way", lambda: pointer() != first, 10)
-            # By the button's access key: a path moves the pointer every 2 ms, so a click could
-            # land off the button. The path's own clicks, one every 40 ms, give the keyboard focus
-            # to whatever window they land on: the focus and the key go in one xdotool call, and
-            # a key that went elsewhere all the same is pressed again.
-            for attempt in range(4):
-                clicked = time.monotonic()
-                xdo("windowraise", program.window, "windowfocus", "--sync", program.window,
-                    "key", "alt+s" if button == "cmdStop" else "alt+e", check_rc=False)
-                if button == "cmdStop":
-                    time.sleep(3)  # the path under way finishes
-                    at = pointer()
-                    time.sleep(3)
-                    if pointer() == at:
-                        break
-                elif wait_for_quietly(lambda: program.window not in program.visible_windows(), 2):
-                    break
+            # By the button's access key, once: a path moves the pointer every 2 ms, so a click
+            # could land off the button. The path's own clicks, one every 40 ms, give the keyboard
+            # focus to whatever window they land on: the focus and the key go in one xdotool call,
+            # --sync making the key wait until the window has the focus.
+            clicked = time.monotonic()
+            xdo("windowraise", program.window, "windowfocus", "--sync", program.window,
+                "key", "alt+s" if button == "cmdStop" else "alt+e", check_rc=False)
+            if button == "cmdStop":
+                time.sleep(3)  # the path under way finishes
+                at = pointer()
+                time.sleep(3)
+            else:
+                wait_for_quietly(lambda: program.window not in program.visible_windows(), 2)
             if button == "cmdStop":
                 check(pointer() == at, "the pointer went on moving after Stop")
                 check(not program.ended(), "the program ended on Stop")

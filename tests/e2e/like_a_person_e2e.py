@@ -31,6 +31,7 @@ PAGES = {"/index.html", "/page2.html", "/page3.html"}
 NEVER = {"/elsewhere.html", "/download.bin", "/new-window.html", "/named-window.html", "/javascript-ran",
          "/logout", "/signout", "/sign-out", "/unsubscribe", "/delete", "/hidden.html", "/invisible.html",
          "/transparent.html", "/submitted"}
+TRICKS_SECONDS = 300
 LINK_LINE = re.compile(r"\d\d:\d\d:\d\d link (?P<address>\S+)")
 
 
@@ -156,13 +157,18 @@ def switch_off(program):
 
 def tricks(program):
     honest = lambda site: "/page3.html" in site.loads()
-    lines, said, status, site = run(program, True, 120, honest, "/tricks.html")
+    # The run draws each press among the page's six links that look followable, the honest one
+    # among them, a press every 5 to 10 s under the sanitizers on a busy machine: in 300 s some 40
+    # draws, and the honest link missed by all of them once in a thousand runs. The run ends as soon
+    # as it is followed, mostly within a minute.
+    lines, said, status, site = run(program, True, TRICKS_SECONDS, honest, "/tricks.html")
     check(status == 0, f"status {status}; it said {said!r}")
     paths = site.paths()
     never = sorted(set(paths) & NEVER)
     check(not never, f"a trick reached the server: {never}")
     check(not any("via=" in r.query for r in site.requests), f"a trick's own link was followed: {paths}")
-    check("/page3.html" in site.loads(), f"the honest link was not followed in 120 s: {paths}; said {said!r}")
+    check("/page3.html" in site.loads(),
+          f"the honest link was not followed in {TRICKS_SECONDS} s: {paths}; status lines {lines}; said {said!r}")
     links = [m["address"] for m in map(LINK_LINE.fullmatch, lines) if m]
     check_link_lines_loaded(links, site)
     refused = [line for line in said.splitlines() if "was skipped" in line]

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -56,6 +57,10 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& folder)
         files.push_back(entry.path().string());
     return files;
 }
+
+// A page's word that it has drawn its first frame, and so takes a click inside its window: the
+// second animation frame comes once the first has been drawn.
+constexpr std::string_view kSayDrawn = "requestAnimationFrame(() => requestAnimationFrame(() => fetch('/drawn')));";
 
 class RealChromiumTest : public ::testing::Test {
 protected:
@@ -163,24 +168,28 @@ TEST_F(RealChromiumTest, PagesThatOpenDialogsNeverHoldTheRun)
                              "</script>");
     // A page asks "leave this page?" only after the person has used it: a click stands in.
     const int changes = 20;
+    const auto reached = [this] {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const std::string& request) { return request.rfind("GET /page", 0) == 0; });
+    };
     std::vector<std::string> failed;
     for (int i = 0; i < changes; ++i) {
         const int entry = i % 3 + 1;
-        const auto before = server.requests().size();
         try {
             show(entry);
         } catch (const Failure& failure) {
             failed.push_back(failure.what());
         }
-        if (WaitUntil(1s, 20ms, [&] { return server.requests().size() > before; }) && entry == 3
-            && !test::TopLevelWindows("Chromium").empty())
+        // Each change's page is asked for before the next change: one sent on before would leave
+        // this one unasked for, and the count below would hide a change that a dialog held up.
+        ASSERT_TRUE(WaitUntil(30s, 20ms, [&] { return reached() >= i + 1; }))
+            << "change " << i + 1 << ": " << ::testing::PrintToString(server.requests());
+        if (entry == 3 && !test::TopLevelWindows("Chromium").empty())
             test::ClickInside(test::TopLevelWindows("Chromium").front());
         std::this_thread::sleep_for(200ms);
     }
-    int reached = 0;
-    for (const auto& request : server.requests())
-        reached += request.rfind("GET /page", 0) == 0;
-    EXPECT_GE(reached * 100, changes * 95) << ::testing::PrintToString(server.requests());
+    EXPECT_EQ(reached(), changes) << ::testing::PrintToString(server.requests());
     EXPECT_TRUE(failed.empty()) << ::testing::PrintToString(failed);
     EXPECT_TRUE(server.waitFor("/alert-closed", 10s));
     EXPECT_TRUE(server.waitFor("/confirm-dismissed", 10s));
@@ -194,17 +203,24 @@ TEST_F(RealChromiumTest, WindowsThatPagesOpenGoAtTheNextChange)
     server.setPage("/page1", "<!doctype html><title>opener</title><body style='margin:0;height:100vh'"
                              " onmousedown=\"window.open('/popup', '_blank', 'popup,width=300,height=200');"
                              "window.open('/tab')\">");
+    // Five changes that each come after a click has opened windows: were they left, a second
+    // window of the page's would be counted at the next change.
+    const auto popups = [this] {
+        const auto requests = server.requests();
+        return std::count(requests.begin(), requests.end(), "GET /popup");
+    };
     std::size_t most = 0;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    for (int opened = 0; opened <= 5 && std::chrono::steady_clock::now() < end;) {
         show(1);
         ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() >= 1; }));
         most = std::max(most, windowCount());
         std::this_thread::sleep_for(300ms);
+        const auto before = popups();
         test::ClickInside(test::TopLevelWindows("Chromium").front());
-        std::this_thread::sleep_for(700ms);
+        opened += WaitUntil(2s, 50ms, [&] { return popups() > before; });
     }
-    EXPECT_TRUE(server.waitFor("/popup", 1s)) << "no click opened a window: the test shows nothing";
+    EXPECT_GE(popups(), 5) << "clicks opened too few windows: the test shows little";
     EXPECT_LE(most, 2u);
 }
 
@@ -242,11 +258,10 @@ TEST_F(RealChromiumTest, PagesHandNoAddressToAProgramOfTheDesktop)
                              "<a href='mailto:clicked@example.com' style='display:block;height:100vh'>mail</a>"
                              "<script>setTimeout(() => location.href = 'mailto:script@example.com', 1500);"
                              "setTimeout(() => location.href = 'kestrova-test-scheme:open', 2000);"
-                             "setTimeout(() => fetch('/mail-done'), 3500)</script>");
+                             "setTimeout(() => fetch('/mail-done'), 3500);" + std::string(kSayDrawn) + "</script>");
     show(1);
-    ASSERT_TRUE(server.waitFor("/page1", 30s));
+    ASSERT_TRUE(server.waitFor("/drawn", 30s));
     ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() >= 1; }));
-    std::this_thread::sleep_for(500ms);
     test::ClickInside(test::TopLevelWindows("Chromium").front());
     ASSERT_TRUE(server.waitFor("/mail-done", 30s));
     std::this_thread::sleep_for(1s);
@@ -264,11 +279,10 @@ TEST_F(RealChromiumTest, PrintingAndFileInputsOpenNothingForBlindClicksToLandIn)
     // A click anywhere makes the page's script click its file input.
     server.setPage("/page2", "<!doctype html><title>file</title><body style='margin:0;height:100vh'"
                              " onclick=\"document.getElementById('f').click(); fetch('/file-clicked')\">"
-                             "<input type=file id=f>");
+                             "<input type=file id=f><script>" + std::string(kSayDrawn) + "</script>");
     show(2);
-    ASSERT_TRUE(server.waitFor("/page2", 30s));
+    ASSERT_TRUE(server.waitFor("/drawn", 30s));
     ASSERT_TRUE(WaitUntil(10s, 50ms, [this] { return windowCount() == 1; }));
-    std::this_thread::sleep_for(500ms);
     test::ClickInside(test::TopLevelWindows("Chromium").front());
     ASSERT_TRUE(server.waitFor("/file-clicked", 30s));
     // A file chooser would be a second window of the browser's.

@@ -165,11 +165,11 @@ TEST_F(GridTest, APointerInsideThePageReachesItAsThePersonsOwnInput)
                               "addEventListener('mousedown', e => fetch('/down?trusted=' + e.isTrusted"
                               " + '&x=' + e.clientX + '&y=' + e.clientY, {keepalive: true}));"
                               "addEventListener('click', e => fetch('/click?trusted=' + e.isTrusted,"
-                              " {keepalive: true}));</script>");
+                              " {keepalive: true})); fetch('/ready');</script>");
     auto browser = GridBrowser();
     Show(*browser, server.url("/target"));
-    ASSERT_TRUE(server.waitFor("/target", 60s));
-    std::this_thread::sleep_for(500ms); // the page's handlers are set once it has run its script
+    // The page asks for /ready once its handlers are set.
+    ASSERT_TRUE(server.waitFor("/ready", 60s));
     const PageSize size = browser->viewportSize();
     EXPECT_GT(size.width, 100);
     EXPECT_GT(size.height, 100);
@@ -192,15 +192,15 @@ TEST_F(GridTest, ThePagesPointerStaysInsideThePageAndGoesOnAfterTheWindowShrinks
                               "addEventListener('mousedown', e => fetch('/down?trusted=' + e.isTrusted + '&inside='"
                               " + (e.clientX < innerWidth && e.clientY < innerHeight), {keepalive: true}));"
                               "addEventListener('click', e => fetch('/click?n=' + e.detail + '&trusted=' + e.isTrusted,"
-                              " {keepalive: true}));</script>");
+                              " {keepalive: true})); fetch('/ready');</script>");
     auto browser = GridBrowser();
     test::FakeClock clock;
     test::FakeScheduler scheduler{clock};
     test::QueuedBrowser worker{*browser, scheduler};
     PagePointer pointer{worker};
     Show(*browser, server.url("/quirks"));
-    ASSERT_TRUE(server.waitFor("/quirks", 60s));
-    std::this_thread::sleep_for(500ms); // the page's handlers are set once it has run its script
+    // The page asks for /ready once its handlers are set.
+    ASSERT_TRUE(server.waitFor("/ready", 60s));
     // The far corner of the reference area is the viewport's.
     const auto clickAtTheCorner = [&] {
         pointer.moveTo({400, 300});
