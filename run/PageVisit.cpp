@@ -231,7 +231,10 @@ void PageVisit::chooseFrom(const PageView& view)
     m_linkChosen = true;
     const auto link = ChooseLink(view.address, view.viewport.width, view.links, m_dice);
     if (!link) {
-        // Nothing to follow: the page is read on until the visit ends.
+        // Nothing to follow now (a banner may cover every link, or they may come later): the page
+        // is read on, and read again for its links after another time on it.
+        m_linkChosen = false;
+        m_readAt = now() + DrawDwellMs(m_dice, m_medianSeconds);
         at(now() + kSettleMs, &PageVisit::burst);
         return;
     }

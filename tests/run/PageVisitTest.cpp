@@ -164,6 +164,25 @@ TEST_F(BrowsingLikeAPerson, APageWithNoLinkToFollowIsOnlyReadAndScrolled)
     EXPECT_GT(wheels.back().ms, calls("read").back().ms) << "the reading goes on";
 }
 
+// A banner over every link at the first reading (a cookie notice, say) keeps no link from being
+// followed for good: the page is read again after another time on it.
+TEST_F(BrowsingLikeAPerson, APageWhoseLinksWereAllCoveredIsReadAgainAndItsLinkFollowed)
+{
+    PageLink covered = Link("http://site.test/next", {200, 300, 80, 20});
+    covered.hit = LinkHit::Covered;
+    const PageLink shown = Link("http://site.test/next", {200, 300, 80, 20});
+    browser.views = {PageView{"http://site.test/", {1000, 800}, {covered}},
+                     PageView{"http://site.test/", {1000, 800}, {shown}}};
+    controls.setText("txtDwell", "1");
+    engine.Start();
+    runTo(60);
+    ASSERT_GE(calls("read").size(), 2u);
+    const auto presses = calls("press ");
+    ASSERT_FALSE(presses.empty()) << "the link, uncovered at the second reading, is followed";
+    EXPECT_GT(presses.front().ms, calls("read")[1].ms);
+    EXPECT_TRUE(Inside(PointOf(presses.front().call), shown.box)) << presses.front().call;
+}
+
 TEST_F(BrowsingLikeAPerson, ALinkBelowTheViewportIsWheeledIntoViewAndReadAgainBeforeThePath)
 {
     PageView below{"http://site.test/", {1000, 800}, {Link("http://site.test/far", {200, 1900, 80, 20})}};
