@@ -4,6 +4,30 @@
 
 namespace kestrova {
 
+namespace {
+
+// The length of the character of UTF-8 that begins at `at`, or 0 where none does.
+std::size_t Utf8Length(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (std::size_t n = 1; n < length; ++n)
+        if ((static_cast<unsigned char>(text[at + n]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+void AppendEscape(std::string& line, unsigned char c)
+{
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    line.append(escape);
+}
+
+} // namespace
+
 std::string TerminalLine(std::string_view text)
 {
     std::string line;
@@ -14,12 +38,25 @@ std::string TerminalLine(std::string_view text)
             line.push_back(' ');
             continue;
         }
-        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
-                        && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c < 0x20 || c == 0x7F || c1) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c1 ? static_cast<unsigned char>(text[++i]) : c);
-            line.append(escape);
+        if (c < 0x20 || c == 0x7F) {
+            AppendEscape(line, c);
+            continue;
+        }
+        const std::size_t length = Utf8Length(text, i);
+        // U+0080 to U+009F as UTF-8.
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            AppendEscape(line, static_cast<unsigned char>(text[++i]));
+            continue;
+        }
+        if (length > 1) {
+            line.append(text.substr(i, length));
+            i += length - 1;
+            continue;
+        }
+        // A byte of no character of UTF-8: one of 0x80 to 0x9F is a control of its own to a
+        // terminal that reads eight-bit text.
+        if (c >= 0x80 && c <= 0x9F) {
+            AppendEscape(line, c);
             continue;
         }
         line.push_back(static_cast<char>(c));

@@ -36,17 +36,22 @@ std::string FileTail(const std::filesystem::path& path)
     return text;
 }
 
-// An address's user and password ("http://ann:secret@host") as "***".
+// An address's user and password ("http://ann:secret@host") as "***". The host follows the last
+// "@" before the path, as an address's parser reads it: a password may hold an "@" of its own.
 std::string WithoutPasswords(std::string line)
 {
     for (auto at = line.find("://"); at != std::string::npos; at = line.find("://", at)) {
         const std::size_t from = at + 3;
         std::size_t end = from;
-        while (end < line.size() && line[end] != '/' && line[end] != '@'
-               && !std::isspace(static_cast<unsigned char>(line[end])))
+        std::size_t lastAt = std::string::npos;
+        while (end < line.size() && line[end] != '/' && line[end] != '?' && line[end] != '#'
+               && !std::isspace(static_cast<unsigned char>(line[end]))) {
+            if (line[end] == '@')
+                lastAt = end;
             ++end;
-        if (end < line.size() && line[end] == '@' && end > from)
-            line.replace(from, end - from, "***");
+        }
+        if (lastAt != std::string::npos && lastAt > from)
+            line.replace(from, lastAt - from, "***");
         at = from;
     }
     return line;

@@ -7,7 +7,9 @@ namespace kestrova {
 
 bool SessionBusWouldBeStarted()
 {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    // An empty address is none at all to D-Bus, which then goes on to look for the session's.
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (named && *named)
         return false;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime)

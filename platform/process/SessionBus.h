@@ -5,7 +5,7 @@
 
 namespace kestrova {
 
-// True when no session bus is named (DBUS_SESSION_BUS_ADDRESS unset) and there is none where the
+// True when no session bus is named (DBUS_SESSION_BUS_ADDRESS unset or empty) and there is none where the
 // user's session keeps one (the socket "bus" in XDG_RUNTIME_DIR), which D-Bus would use instead.
 bool SessionBusWouldBeStarted();
 

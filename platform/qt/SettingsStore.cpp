@@ -56,7 +56,18 @@ bool SettingsHaveAHome()
 
 // Named here rather than taken from the application, so that the store does not depend on who
 // set the application's names, or when.
-QSettings File() { return QSettings(QStringLiteral("kestrova"), QStringLiteral("kestrova")); }
+QSettings File()
+{
+    // Qt would take a relative XDG_CONFIG_HOME from the folder the program started in; as the base
+    // directory rules have it, such a one names no folder, and the file is the one in HOME.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] != '\0' && config[0] != '/') {
+        const char* home = std::getenv("HOME");
+        return QSettings(QFile::decodeName(home ? home : "") + QStringLiteral("/.config/kestrova/kestrova.conf"),
+                         QSettings::IniFormat);
+    }
+    return QSettings(QStringLiteral("kestrova"), QStringLiteral("kestrova"));
+}
 
 QString FileKey(SettingsKey key) { return QString::fromLatin1(KeptSettingOf(key).fileKey); }
 

@@ -65,6 +65,9 @@ TEST(LastLogLines, AreTheLastFewShortenedWithNoPasswordAndNoControlCharacter)
         {"the last five, blank lines left out", "1\n2\n\n3\n4\n5\n6\r\n7", "3 | 4 | 5 | 6 | 7"},
         {"a password in an address", "GET https://ann:s3cret@grid.example:4444/wd/hub failed\n",
          "GET https://***@grid.example:4444/wd/hub failed"},
+        // An address's parser takes the last "@" before the host: the password may hold one.
+        {"a password holding an @", "POST http://ann:p@ss@grid.example/session\n", "POST http://***@grid.example/session"},
+        {"an @ in the path is no password", "GET http://grid.example/a@b\n", "GET http://grid.example/a@b"},
         {"a control character", "bad\x1b[31m colour\n", "bad\\x1b[31m colour"},
         {"a long line", longLine + "\n", std::string(200, 'x') + "\xE2\x80\xA6"},
         {"a log far longer than its last lines", std::string(100000, 'y') + "\nstarted\nended\n", "started | ended"},

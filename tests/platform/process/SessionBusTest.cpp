@@ -53,6 +53,9 @@ TEST(SessionBus, OneIsStartedOnlyWhereNoneIsNamedAndTheSessionKeepsNone)
         {nullptr, withFile.path().string(), true},
         {nullptr, empty.path().string(), true},
         {nullptr, "", true},
+        // D-Bus reads an empty address as none at all.
+        {"", withBus.path().string(), false},
+        {"", "", true},
     };
     for (const auto& c : cases) {
         const ScopedVariable named("DBUS_SESSION_BUS_ADDRESS", c.named);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -249,6 +250,35 @@ TEST_F(SettingsStoreTest, WithNoHomeForTheSettingsNothingIsReadOrWrittenAndTheFi
     ASSERT_EQ(m_reported.size(), 1);
     EXPECT_TRUE(m_reported[0].contains(QLatin1String("neither HOME nor XDG_CONFIG_HOME"))) << m_reported[0].toStdString();
     EXPECT_EQ(fileBytes(), before) << "the settings file was written";
+}
+
+// A relative XDG_CONFIG_HOME names no folder: the file is the one in HOME, never one under
+// whatever folder the program was started in.
+TEST_F(SettingsStoreTest, ARelativeConfigHomeLeavesTheFileInHomeAndNoneInTheStartingFolder)
+{
+    QTemporaryDir home;
+    QTemporaryDir startedIn;
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto oldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(startedIn.path().toStdString());
+    ::setenv("XDG_CONFIG_HOME", "relative-config", 1);
+    qputenv("HOME", home.path().toLocal8Bit());
+    {
+        SettingsStore store(report);
+        EXPECT_EQ(store.set(SettingsKey::BrowseLikeAPerson, true), std::nullopt);
+        EXPECT_EQ(store.fileName().toStdString(),
+                  home.filePath(QStringLiteral(".config/kestrova/kestrova.conf")).toStdString());
+    }
+    std::filesystem::current_path(oldFolder);
+    qputenv("HOME", oldHome);
+    ::setenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit().constData(), 1);
+
+    const QString kept = home.filePath(QStringLiteral(".config/kestrova/kestrova.conf"));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(ModeOf(kept), 0600u);
+    EXPECT_FALSE(QFile::exists(startedIn.filePath(QStringLiteral("relative-config"))))
+        << "a settings folder was made in the folder the program started in";
+    EXPECT_TRUE(m_reported.isEmpty());
 }
 
 } // namespace
