@@ -1,6 +1,8 @@
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -44,6 +46,20 @@ static_assert(InKeyOrder(), "KeptSettingOf looks a key up by its place");
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kOthers =
     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+QString CannotWrite(const QString& file)
+{
+    return QStringLiteral("cannot write the settings file %1, so settings changed now are not kept for the next "
+                          "start.")
+        .arg(file);
+}
+
+// The folder made if need be, and closed to the group and others; what its owner may do is left
+// as it is (a folder made read-only on purpose stays so).
+bool FolderOfOwnerAlone(const QString& folder)
+{
+    return QDir().mkpath(folder) && QFile::setPermissions(folder, QFile::permissions(folder) & ~kOthers);
+}
 
 // Qt finds the file under XDG_CONFIG_HOME, else under HOME; with neither it would fall back to the
 // root folder, which is nobody's place for a user's settings.
@@ -167,6 +183,13 @@ std::optional<QString> SettingsStore::write(const std::vector<Change>& changes) 
         return QStringLiteral("neither HOME nor XDG_CONFIG_HOME names a folder, so no settings file is read or "
                               "written, and settings changed now are not kept for the next start.");
     QSettings settings = File();
+    // QSettings writes a new file beside the old one with the process's default mode, and puts it in
+    // its place; it is made owner-only only then. In a folder that only its owner may enter, nobody
+    // else can read it meanwhile.
+    const QString file = settings.fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!FolderOfOwnerAlone(folder))
+        return CannotWrite(file);
     for (const auto& [key, value] : changes) {
         if (KeptSettingOf(key).kind == Kind::Switch)
             settings.setValue(FileKey(key), value.toBool());
@@ -176,14 +199,10 @@ std::optional<QString> SettingsStore::write(const std::vector<Change>& changes) 
             settings.setValue(FileKey(key), value.toString());
     }
     settings.sync();
-    // QSettings writes a new file in the place of the old one, with the process's default mode;
-    // with nothing to keep it writes none.
-    const QString file = settings.fileName();
+    // With nothing to keep it writes no file.
     if (settings.status() == QSettings::NoError && (!QFile::exists(file) || QFile::setPermissions(file, kOwnerOnly)))
         return std::nullopt;
-    return QStringLiteral("cannot write the settings file %1, so settings changed now are not kept for the next "
-                          "start.")
-        .arg(file);
+    return CannotWrite(file);
 }
 
 } // namespace kestrova

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -142,7 +143,14 @@ TEST_F(SettingsStoreTest, EveryWriteLeavesTheFileOwnerOnlyAndOneFoundOpenToOther
         SettingsStore first(report);
         ASSERT_FALSE(first.set(SettingsKey::BrowseLikeAPerson, true));
         EXPECT_EQ(ModeOf(file()), 0600u) << "a new file";
+        EXPECT_EQ(ModeOf(QFileInfo(file()).absolutePath()), 0700u)
+            << "a new folder: the file is written anew there before it is made owner-only";
     }
+    // A folder another program or an earlier Kestrova made open to others is closed at a write.
+    ASSERT_TRUE(QFile::setPermissions(QFileInfo(file()).absolutePath(),
+                                      kReadableByAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_FALSE(SettingsStore(report).set(SettingsKey::BrowseLikeAPerson, false));
+    EXPECT_EQ(ModeOf(QFileInfo(file()).absolutePath()), 0700u);
     ASSERT_TRUE(QFile::setPermissions(file(), kReadableByAll));
     SettingsStore store(report);
     EXPECT_TRUE(store.madeOwnerOnlyAtStart());
