@@ -4,12 +4,26 @@
 
 #include "platform/Failure.h"
 #include "platform/StandardError.h"
+#include "timing/ActiveHours.h"
 #include "ui/WindowControls.h"
 
 #include <QAction>
 #include <QSystemTrayIcon>
 
 namespace kestrova::app {
+namespace {
+
+// A schedule edited by hand into one that cannot be read holds nothing, as none does.
+bool ScheduleToKeepTo(const std::string& schedule)
+{
+    try {
+        return !ActiveHours::parse(schedule).empty();
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+} // namespace
 
 Program::Program(Backends backends, SettingsStore& store, const Presets& presets)
     : m_backends(std::move(backends)),
@@ -96,7 +110,7 @@ void Program::addHoldSwitches()
                 action->setChecked(m_holdChoice.*setting);
         });
         QObject::connect(action, &QAction::triggered, action, [this, key, action](bool on) {
-            if (key == SettingsKey::KeepActiveHours && on && m_holdChoice.activeHours.empty()) {
+            if (key == SettingsKey::KeepActiveHours && on && !ScheduleToKeepTo(m_holdChoice.activeHours)) {
                 action->setChecked(false); // a schedule first: where it is set
                 m_windows.openSettings(ui::SettingsPage::Holds);
                 return;

@@ -6,10 +6,10 @@
 namespace kestrova::ui {
 namespace {
 
+// Each change tells afresh: one written after a failure takes back what the failure said.
 void TellNotKept(QWidget& control, const std::optional<QString>& failed)
 {
-    if (failed)
-        control.setToolTip(*failed);
+    control.setToolTip(failed.value_or(QString()));
 }
 
 } // namespace

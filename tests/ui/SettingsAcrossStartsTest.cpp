@@ -202,5 +202,25 @@ TEST(SettingsWindowAndTray, AHoldChangedInEitherHoldsAtOnceAndTheCommandLinesOth
     QFile::remove(store.fileName());
 }
 
+// A schedule edited by hand into one no run can keep to holds nothing: the tray's entry does not
+// show it kept to, but asks for a schedule where it is set, as with none.
+TEST(SettingsWindowAndTray, KeepingToAScheduleThatCannotBeReadAsksForOneInPlaceOfShowingItKept)
+{
+    SettingsStore store({});
+    ASSERT_FALSE(store.set({{SettingsKey::KeepActiveHours, true}, {SettingsKey::ActiveHours, QStringLiteral("Mon 25:00-26:00")}}));
+    const auto program = ProgramWith(store, {});
+    ASSERT_FALSE(program->holdChoice().keepActiveHours);
+    auto* settings = program->mainWindow().findChild<SettingsWindow*>();
+    QAction* hoursEntry = TrayEntry("Keep to active hours");
+    ASSERT_TRUE(settings && hoursEntry);
+    EXPECT_FALSE(hoursEntry->isChecked());
+    hoursEntry->trigger();
+    EXPECT_FALSE(hoursEntry->isChecked());
+    EXPECT_FALSE(program->holdChoice().keepActiveHours);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->page(), SettingsPage::Holds);
+    QFile::remove(store.fileName());
+}
+
 } // namespace
 } // namespace kestrova::ui::test

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -135,6 +136,33 @@ TEST_F(SettingsWindowFixture, EachSwitchIsKeptInTheFileAsItIsClicked)
             EXPECT_TRUE(SettingsStore({}).isKept(entry.key)) << entry.name;
         }
     }
+}
+
+// A change that cannot be written is told in its switch's tooltip, and the tooltip says so no
+// longer once a later change is written.
+TEST_F(SettingsWindowFixture, ASwitchTellsAChangeNotWrittenOnlyUntilOneIsWritten)
+{
+    m_window.showPage(SettingsPage::Reading);
+    QCheckBox* like = check("chkBrowseLikeAPerson");
+    ASSERT_TRUE(like);
+    // A file where the program's folder goes keeps any account, root too, from writing the file.
+    const QString folder = QFileInfo(m_store.fileName()).absolutePath();
+    const QString aside = folder + QStringLiteral(".aside");
+    QDir().rename(folder, aside);
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    click(like);
+    EXPECT_TRUE(like->isChecked());
+    EXPECT_TRUE(like->toolTip().contains(QLatin1String("cannot write the settings file"))) << like->toolTip().toStdString();
+
+    ASSERT_TRUE(QFile::remove(folder));
+    QDir().rename(aside, folder);
+    click(like);
+    EXPECT_FALSE(like->isChecked());
+    EXPECT_FALSE(KeptOn(SettingsKey::BrowseLikeAPerson));
+    EXPECT_TRUE(like->toolTip().isEmpty()) << like->toolTip().toStdString();
 }
 
 TEST_F(SettingsWindowFixture, ASwitchEnablesWhatItRulesAndTheSecondsAreKeptWhenUsable)
