@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <utility>
 
 namespace kestrova::app {
 namespace {
@@ -106,10 +107,10 @@ Assembly::~Assembly() { QObject::disconnect(m_keptSwitch); }
 
 void Assembly::keepTo(const HoldChoice& holds)
 {
-    // The engine lets go of the old sources before they go.
-    m_engine.SetHolds({});
-    m_holds.reset();
-    m_holds = std::make_unique<RunHolds>(holds, *m_backends.scheduler, m_windowed, m_backends.session);
+    // The new sources take the old ones' place in the engine before the old ones go, so that a
+    // note both have (no system D-Bus, say) is not said again for a switch changed elsewhere.
+    auto old = std::exchange(m_holds, std::make_unique<RunHolds>(holds, *m_backends.scheduler, m_windowed,
+                                                                  m_backends.session));
     m_engine.SetHolds(m_holds->sources());
 }
 

@@ -202,6 +202,26 @@ TEST(SettingsWindowAndTray, AHoldChangedInEitherHoldsAtOnceAndTheCommandLinesOth
     QFile::remove(store.fileName());
 }
 
+// What a hold says of itself when it cannot do its work (no UPower, no window manager to ask) is
+// said once, not again at every change of another hold.
+TEST(SettingsWindowAndTray, AHoldsNoteIsSaidOnceHoweverOftenTheOtherHoldsChange)
+{
+    SettingsStore store({});
+    ::testing::internal::CaptureStderr();
+    {
+        auto program = ProgramWith(store, {.pauseOnBattery = true});
+        for (const bool on : {true, false, true})
+            ASSERT_FALSE(store.set(SettingsKey::PauseWhenFullScreen, on));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    QFile::remove(store.fileName());
+    const std::string note = "running as on mains power";
+    const auto first = said.find(note);
+    if (first == std::string::npos)
+        GTEST_SKIP() << "UPower answers on this machine's system bus: no note to say";
+    EXPECT_EQ(said.find(note, first + note.size()), std::string::npos) << said;
+}
+
 // A schedule edited by hand into one no run can keep to holds nothing: the tray's entry does not
 // show it kept to, but asks for a schedule where it is set, as with none.
 TEST(SettingsWindowAndTray, KeepingToAScheduleThatCannotBeReadAsksForOneInPlaceOfShowingItKept)
