@@ -21,7 +21,10 @@ ui::ControlTable NamedDwell(QLineEdit& box)
     return {{std::string(name), &box}};
 }
 
-ui::SettingsWindowParts SettingsParts(SettingsStore& store)
+
+} // namespace
+
+ui::SettingsWindowParts SettingsWindowPartsFor(SettingsStore& store)
 {
     ui::SettingsWindowParts parts;
     parts.readBrowser = [&store] {
@@ -49,13 +52,11 @@ ui::SettingsWindowParts SettingsParts(SettingsStore& store)
     return parts;
 }
 
-} // namespace
-
 Windows::Windows(QtWindowServices& services, SettingsStore& store, const QString& programFolder)
     : m_services(services),
       m_help(programFolder),
       m_main(m_advancedWeb, m_advancedCursor, NamedDwell(m_dwell), programFolder),
-      m_settings(store, SettingsParts(store), &m_main)
+      m_settings(store, SettingsWindowPartsFor(store), &m_main)
 {
     ui::KeepSwitch(store, SettingsKey::PauseWhileUserActive, m_main.pauseBox());
     ui::KeepSwitch(store, SettingsKey::BrowseLikeAPerson, m_main.likeAPersonBox());

@@ -14,6 +14,10 @@
 
 namespace kestrova::app {
 
+// What the Settings window reaches beyond the store: the kept browser, the autostart entry, the
+// browser switches allowed, and the full-screen hold's start value where a tray is present.
+ui::SettingsWindowParts SettingsWindowPartsFor(SettingsStore& store);
+
 class Windows {
 public:
     // `programFolder` holds the help documents and is where the Load File dialog opens; the

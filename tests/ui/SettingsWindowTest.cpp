@@ -1,8 +1,7 @@
 // The Settings window on its own, with the program's own parts behind it: the settings store, the
 // kept browser's reading and keeping, and the autostart entry, all in the tests' settings folder.
 #include "Fixture.h"
-#include "app/WebDriverSetting.h"
-#include "platform/Failure.h"
+#include "app/Windows.h"
 #include "platform/browser/BrowserArgs.h"
 #include "platform/qt/Autostart.h"
 #include "ui/Layout.h"
@@ -36,30 +35,11 @@ struct NothingKept {
     }
 };
 
+// As the program gives them, with the full-screen hold on at first as where a tray is present.
 SettingsWindowParts ProgramParts(SettingsStore& store)
 {
-    SettingsWindowParts parts;
-    parts.readBrowser = [&store] {
-        const app::KeptBrowser kept = app::ReadKeptBrowser(store);
-        return KeptBrowserText{kept.url, kept.name};
-    };
-    parts.keepBrowser = [&store](const std::optional<QString>& url) -> std::optional<BrowserNotKept> {
-        if (const auto failed = app::KeepBrowser(store, url))
-            return BrowserNotKept{failed->urlAtFault, failed->why};
-        return std::nullopt;
-    };
-    parts.session.starts = [] { return StartsWithSession(); };
-    parts.session.set = [](bool on, bool startRun) -> std::optional<QString> {
-        try {
-            SetStartWithSession(on, startRun);
-            return std::nullopt;
-        } catch (const Failure& failure) {
-            return QString::fromUtf8(failure.what());
-        }
-    };
-    for (const AllowedBrowserSwitch& allowed : AllowedBrowserSwitches())
-        parts.browserSwitches << QString::fromUtf8(allowed.written.data(), static_cast<qsizetype>(allowed.written.size()));
-    parts.fullScreenStartsOn = true; // as where a tray is present
+    SettingsWindowParts parts = app::SettingsWindowPartsFor(store);
+    parts.fullScreenStartsOn = true;
     return parts;
 }
 
